@@ -1,0 +1,27 @@
+# Short names for the presets of CMakePresets.json.
+JOBS ?= $(shell nproc 2>/dev/null || echo 4)
+MAKEFLAGS += --no-print-directory
+
+# $(call build,preset[,target])
+build = cmake --preset $(1) && cmake --build build/$(1) --parallel $(JOBS) $(if $(2),--target $(2))
+run_tests = ctest --test-dir build/$(1) --parallel $(JOBS) --output-on-failure --no-tests=error
+
+SOURCES = $(shell git ls-files '*.c' '*.h' '*.cpp' '*.hpp')
+
+.PHONY: all test sanitize format check-format clean
+
+all:
+	+$(call build,release,vxgeo)
+
+test sanitize:
+	+$(call build,$@)
+	$(call run_tests,$@)
+
+format:
+	@clang-format -i $(SOURCES)
+
+check-format:
+	@clang-format --dry-run --Werror $(SOURCES)
+
+clean:
+	rm -rf build

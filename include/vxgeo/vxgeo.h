@@ -1,0 +1,9 @@
+// The whole interface of vxgeo. Each family can also be included on its own.
+#ifndef VXGEO_VXGEO_H
+#define VXGEO_VXGEO_H
+
+#include "vxgeo/coord.h"
+#include "vxgeo/nlst.h"
+#include "vxgeo/runtime.h"
+
+#endif

@@ -1,0 +1,190 @@
+// The one spatial index: a packed tree over a fixed set of boxes, which names the items ("rows") worth a closer look.
+//
+//     level 2   [           root           ]      each box encloses eight of the level below,
+//     level 1   [   0..7   ][  8..15  ][16.]      so the tree is plain arithmetic on one array
+//     level 0   the items' own boxes
+//
+// A visitor answers true to go on; a search returns false when a visitor stopped it. Searches recurse only as deep
+// as the tree is high. A box with a NaN meets nothing. Up to 32 boxes need no allocation.
+#pragma once
+
+#include "cogo/coord.hpp"
+#include "runtime/list.hpp"
+
+struct box2d {
+    double xmin, ymin, xmax, ymax;
+};
+
+// Encloses nothing and meets nothing finite: the start of a union.
+inline constexpr box2d empty_box{infinity, infinity, -infinity, -infinity};
+
+constexpr box2d box_of(const mer& m) { return {m.xmin, m.ymin, m.xmax, m.ymax}; }
+constexpr box2d box_of(const st_coord& p) { return {p.x, p.y, p.x, p.y}; }
+constexpr box2d box_of(const st_coord& a, const st_coord& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+constexpr box2d widened(const box2d& b, double margin) {
+    return {b.xmin - margin, b.ymin - margin, b.xmax + margin, b.ymax + margin};
+}
+// A NaN in b is ignored.
+constexpr box2d united(const box2d& a, const box2d& b) {
+    return {std::min(a.xmin, b.xmin), std::min(a.ymin, b.ymin), std::max(a.xmax, b.xmax), std::max(a.ymax, b.ymax)};
+}
+// Touching counts.
+constexpr bool boxes_meet(const box2d& a, const box2d& b) {
+    return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
+}
+// The squared distance between the nearest points of two boxes.
+constexpr double squared_gap(const box2d& a, const box2d& b) {
+    return square(std::max({0.0, a.xmin - b.xmax, b.xmin - a.xmax})) +
+           square(std::max({0.0, a.ymin - b.ymax, b.ymin - a.ymax}));
+}
+
+enum class box_layout {
+    // Neighbouring rows lie near each other already, as a line's segments do. Building takes linear time, and
+    // searches for one box visit rows in ascending order.
+    sequential,
+    // Rows lie anywhere and are grouped by position. Visits come in no particular order.
+    scattered,
+};
+
+class box_index {
+public:
+    // Indexes rows 0 to count - 1 under box_at(row), in place of what it held. False (and empty) without memory.
+    template <class BoxAt>
+    [[nodiscard]] bool build(size_t count, box_layout layout, BoxAt box_at) {
+        if (!allocate(count)) return false;
+        for (uint32_t row = 0; row < count; ++row) boxes_[row] = box_at(row);
+        return pack(layout);
+    }
+
+    uint32_t size() const { return width(0); }
+    box2d bounds() const { return size() ? box(root()) : empty_box; }
+
+    // Visits the rows whose box passes the test. The test must also pass for any box that encloses such a box.
+    template <class Test, class Visit>
+    bool for_each_passing(Test test, Visit visit) const {
+        return size() == 0 || !test(box(root())) || search(root(), test, visit);
+    }
+
+    template <class Visit>
+    bool for_each_meeting(const box2d& query, Visit visit) const {
+        return for_each_passing([&](const box2d& b) { return boxes_meet(b, query); }, visit);
+    }
+
+    // Replaces `rows` by those that meet the query, in ascending order. False without memory.
+    [[nodiscard]] bool rows_meeting(const box2d& query, scratch_list<uint32_t>& rows) const;
+
+    // visit(row here, row in the other index) for all boxes that meet, in no particular order.
+    template <class Visit>
+    bool for_each_meeting_pair(const box_index& other, Visit visit) const {
+        return size() == 0 || !boxes_meet(bounds(), other.bounds()) || other.size() == 0 ||
+               join(root(), other, other.root(), visit);
+    }
+
+    // visit(lower row, higher row) for all boxes of this index that meet each other, in no particular order.
+    template <class Visit>
+    bool for_each_meeting_pair(Visit visit) const {
+        auto ordered = [&](uint32_t a, uint32_t b) { return visit(std::min(a, b), std::max(a, b)); };
+        return size() == 0 || join_within(root(), ordered);
+    }
+
+    // The least measure(row here, row in the other index), or `limit` when none is less. The measure is a distance
+    // and never below the gap between the two boxes. Every pair that could equal the least is measured, so the caller
+    // can break ties as it likes; only a distance of 0 ends the search at once.
+    template <class Measure>
+    double least_distance(const box_index& other, double limit, Measure measure) const {
+        if (size() > 0 && other.size() > 0) approach(root(), other, other.root(), limit, measure);
+        return limit;
+    }
+
+private:
+    static constexpr uint32_t fan_out = 8;
+    static constexpr uint32_t max_levels = 12;  // 8^11 exceeds any count
+
+    struct node {
+        uint32_t level, place;
+    };
+
+    bool allocate(size_t count);
+    bool pack(box_layout layout);
+    bool group_by_position();
+
+    uint32_t width(uint32_t level) const { return level_start_[level + 1] - level_start_[level]; }
+    node root() const { return {top_level_, 0}; }
+    const box2d& box(node n) const { return boxes_[level_start_[n.level] + n.place]; }
+    uint32_t row_of(node leaf) const { return rows_.empty() ? leaf.place : rows_[leaf.place]; }
+    static node first_child(node n) { return {n.level - 1, n.place * fan_out}; }
+    uint32_t children_end(node n) const { return std::min((n.place + 1) * fan_out, width(n.level - 1)); }
+
+    // The node's own box has passed.
+    template <class Test, class Visit>
+    bool search(node n, Test& test, Visit& visit) const {
+        if (n.level == 0) return visit(row_of(n));
+        const uint32_t end = children_end(n);
+        for (node child = first_child(n); child.place < end; ++child.place) {
+            if (test(box(child)) && !search(child, test, visit)) return false;
+        }
+        return true;
+    }
+
+    // The two nodes' boxes meet. The higher node is opened.
+    template <class Visit>
+    bool join(node a, const box_index& other, node b, Visit& visit) const {
+        if (a.level == 0 && b.level == 0) return visit(row_of(a), other.row_of(b));
+        if (a.level >= b.level) {
+            const box2d target = other.box(b);
+            const uint32_t end = children_end(a);
+            for (node child = first_child(a); child.place < end; ++child.place) {
+                if (boxes_meet(box(child), target) && !join(child, other, b, visit)) return false;
+            }
+        } else {
+            const box2d target = box(a);
+            const uint32_t end = other.children_end(b);
+            for (node child = first_child(b); child.place < end; ++child.place) {
+                if (boxes_meet(other.box(child), target) && !join(a, other, child, visit)) return false;
+            }
+        }
+        return true;
+    }
+
+    template <class Visit>
+    bool join_within(node n, Visit& visit) const {
+        if (n.level == 0) return true;
+        const uint32_t end = children_end(n);
+        for (node a = first_child(n); a.place < end; ++a.place) {
+            if (a.level > 0 && !join_within(a, visit)) return false;
+            for (node b{a.level, a.place + 1}; b.place < end; ++b.place) {
+                if (boxes_meet(box(a), box(b)) && !join(a, *this, b, visit)) return false;
+            }
+        }
+        return true;
+    }
+
+    // Opens the higher node and follows its children nearest first, as long as they can still matter.
+    template <class Measure>
+    void approach(node a, const box_index& other, node b, double& least, Measure& measure) const {
+        if (a.level == 0 && b.level == 0) {
+            least = std::min(least, measure(row_of(a), other.row_of(b)));
+            return;
+        }
+        const bool open_a = a.level >= b.level;
+        const ranked_children children = open_a ? rank_children(a, other.box(b)) : other.rank_children(b, box(a));
+        for (const ranked_child& next : children) {
+            if (least == 0 || !(next.gap <= least)) return;
+            approach(open_a ? next.child : a, other, open_a ? b : next.child, least, measure);
+        }
+    }
+
+    struct ranked_child {
+        double gap;
+        node child;
+    };
+    using ranked_children = scratch_list<ranked_child, fan_out>;
+    ranked_children rank_children(node parent, const box2d& target) const;
+
+    scratch_list<box2d, 40> boxes_;   // level by level, the items first
+    scratch_list<uint32_t, 1> rows_;  // the row of each item box; empty while they are in row order
+    uint32_t level_start_[max_levels + 1] = {};
+    uint32_t top_level_ = 0;
+};
