@@ -2,8 +2,10 @@
 #ifndef VXGEO_VXGEO_H
 #define VXGEO_VXGEO_H
 
+#include "vxgeo/cogo.h"
 #include "vxgeo/coord.h"
 #include "vxgeo/nlst.h"
 #include "vxgeo/runtime.h"
+#include "vxgeo/te_cogo.h"
 
 #endif

@@ -1,6 +1,7 @@
 // Small questions about single coordinates and rectangles, asked in every layer.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/numeric.hpp"
@@ -26,4 +27,15 @@ inline double distance_3d(const st_coord& a, const st_coord& b) { return std::sq
 // Whether two rectangles share a point in the plane; touching counts.
 constexpr bool mers_meet(const mer& a, const mer& b) {
     return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
+}
+
+// The rectangle of two points, without z.
+constexpr mer mer_of(const st_coord& a, const st_coord& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), VXGEO_ZNULL, std::max(a.x, b.x), std::max(a.y, b.y), VXGEO_ZNULL};
+}
+
+// Widens a rectangle, its z range included, to hold a point. A NaN in the point is ignored.
+constexpr void extend_mer(mer& m, const st_coord& p) {
+    m = {std::min(m.xmin, p.x), std::min(m.ymin, p.y), std::min(m.zmin, p.z),
+         std::max(m.xmax, p.x), std::max(m.ymax, p.y), std::max(m.zmax, p.z)};
 }

@@ -1,0 +1,23 @@
+// Where a tension spline meets another figure.
+//
+// The curve is operand A. Its position is a piece of the caller's curve and the distance along that piece. Each
+// driver answers FOUND, NONE, NO_MEMORY, or BAD_ARG for a degenerate operand; it overwrites `result` without freeing
+// it and leaves it empty unless the answer is FOUND. The curves are not changed.
+#pragma once
+
+#include "vxgeo/te_cogo.h"
+
+int gx_te_cogo_int_curve_vec(const gx_te_cogo_curve* curve, const st_coord* start, const st_coord* end,
+                             gx_te_cogo_intr* result, const double* tol);
+
+int gx_te_cogo_int_curve_cir(const gx_te_cogo_curve* curve, const gx_te_cogo_circle* circle, gx_te_cogo_intr* result,
+                             const double* tol);
+
+int gx_te_cogo_int_curve_arc(const gx_te_cogo_curve* curve, const gx_te_cogo_arc* arc, gx_te_cogo_intr* result,
+                             const double* tol);
+
+int gx_te_cogo_int_curve_path(const gx_te_cogo_curve* curve, const gx_te_cogo_polyline* path, gx_te_cogo_intr* result,
+                              const double* tol);
+
+int gx_te_cogo_int_curve_curve(const gx_te_cogo_curve* a, const gx_te_cogo_curve* b, gx_te_cogo_intr* result,
+                               const double* tol);
