@@ -7,5 +7,7 @@
 #include "vxgeo/nlst.h"
 #include "vxgeo/runtime.h"
 #include "vxgeo/te_cogo.h"
+#include "vxgeo/storage.h"
+#include "vxgeo/stream.h"
 
 #endif

@@ -1,0 +1,144 @@
+// The byte stream over a length-prefixed buffer.
+#include "geometry/storage/stream.hpp"
+
+#include <utility>
+
+#include "runtime/memory.hpp"
+
+namespace {
+
+constexpr uint32_t prefix_size = sizeof(uint32_t);
+constexpr uint32_t growth_slack = 128;
+
+// Only when it differs, so that closing a stream that was opened for reading leaves read-only memory alone.
+void store_prefix(vxgeo_blob& stream) {
+    if (vxgeo_blob_get_size(stream.base) != stream.used) copy_number<prefix_size>(stream.base, &stream.used);
+}
+
+template <class Bits>
+int read_value(vxgeo_blob* stream, void* value) {
+    Bits bits;
+    if (!read_fields(*stream, bits)) return 0;
+    std::memcpy(value, &bits, sizeof bits);
+    return 1;
+}
+
+template <class Bits>
+int write_value(vxgeo_blob* stream, const void* value) {
+    Bits bits;
+    std::memcpy(&bits, value, sizeof bits);
+    return write_fields(*stream, bits);
+}
+
+}  // namespace
+
+int vxgeo_blob_alloc(vxgeo_blob* stream, uint32_t size) {
+    stream->base = allocate_array<unsigned char>(std::max(size, prefix_size)).release();
+    if (!stream->base) return 0;
+    std::memset(stream->base, 0, prefix_size);
+    *stream = {stream->base, stream->base, 0, size};
+    return 1;
+}
+
+void* vxgeo_blob_close(vxgeo_blob* stream) {
+    if (stream->base) store_prefix(*stream);
+    return std::exchange(*stream, {}).base;
+}
+
+void vxgeo_blob_free(vxgeo_blob* stream) {
+    if (stream->base) gx_free(std::exchange(*stream, {}).base);
+}
+
+int vxgeo_blob_open(vxgeo_blob* stream, const void* blob) {
+    auto* base = static_cast<unsigned char*>(const_cast<void*>(blob));
+    const uint32_t size = vxgeo_blob_get_size(blob);
+    *stream = {base, base + prefix_size, size, size};
+    return 1;
+}
+
+uint32_t vxgeo_blob_get_size(const void* blob) {
+    uint32_t size;
+    copy_number<prefix_size>(&size, blob);
+    return size;
+}
+
+int vxgeo_blob_seek(vxgeo_blob* stream, uint32_t offset) {
+    if (offset > stream->used) return 0;
+    stream->cursor = stream->base + offset;
+    return 1;
+}
+
+uint32_t vxgeo_blob_tell(const vxgeo_blob* stream) { return static_cast<uint32_t>(stream->cursor - stream->base); }
+
+int vxgeo_blob_done(const vxgeo_blob* stream) { return vxgeo_blob_tell(stream) == stream->used; }
+
+bool vxgeo_blob_reserve(vxgeo_blob& stream, uint64_t size) {
+    const uint32_t offset = vxgeo_blob_tell(&stream);
+    if (size <= stream.capacity - offset) return true;
+    const uint64_t capacity = std::max(stream.capacity + size + growth_slack, uint64_t{stream.capacity} * 2);
+    auto* larger = static_cast<unsigned char*>(reallocate_items(stream.base, capacity, 1));
+    if (!larger) return false;
+    stream = {larger, larger + offset, stream.used, static_cast<uint32_t>(capacity)};
+    std::memset(stream.base + stream.used, 0, stream.capacity - stream.used);
+    return true;
+}
+
+int vxgeo_blob_read_uc1(vxgeo_blob* stream, void* value) { return read_value<uint8_t>(stream, value); }
+int vxgeo_blob_read_f4(vxgeo_blob* stream, void* value) { return read_value<uint32_t>(stream, value); }
+int vxgeo_blob_read_i4(vxgeo_blob* stream, void* value) { return read_value<uint32_t>(stream, value); }
+int vxgeo_blob_read_ui4(vxgeo_blob* stream, void* value) { return read_value<uint32_t>(stream, value); }
+int vxgeo_blob_read_f8(vxgeo_blob* stream, void* value) { return read_value<uint64_t>(stream, value); }
+
+int vxgeo_blob_read_uc4(vxgeo_blob* stream, void* value) {
+    auto* c = static_cast<char*>(value);
+    return read_fields(*stream, c[0], c[1], c[2], c[3]);
+}
+
+int vxgeo_blob_read_bulk(vxgeo_blob* stream, void** bytes, uint32_t* size) {
+    *bytes = nullptr;
+    if (vxgeo_blob_tell(stream) > stream->used) return 0;
+    const byte_span rest = unread_bytes(*stream);
+    void* copy = allocate_items(rest.size(), 1);
+    if (!copy) return 0;
+    *bytes = std::memcpy(copy, rest.data(), rest.size());
+    *size = static_cast<uint32_t>(rest.size());
+    stream->cursor += rest.size();
+    return 1;
+}
+
+int vxgeo_blob_write_uc1(vxgeo_blob* stream, const void* value) { return write_value<uint8_t>(stream, value); }
+int vxgeo_blob_write_f4(vxgeo_blob* stream, const void* value) { return write_value<uint32_t>(stream, value); }
+int vxgeo_blob_write_i4(vxgeo_blob* stream, const void* value) { return write_value<uint32_t>(stream, value); }
+int vxgeo_blob_write_ui4(vxgeo_blob* stream, const void* value) { return write_value<uint32_t>(stream, value); }
+int vxgeo_blob_write_f8(vxgeo_blob* stream, const void* value) { return write_value<uint64_t>(stream, value); }
+
+int vxgeo_blob_write_uc4(vxgeo_blob* stream, const void* value) {
+    const auto* c = static_cast<const char*>(value);
+    return write_fields(*stream, c[0], c[1], c[2], c[3]);
+}
+
+int vxgeo_blob_write_bulk(vxgeo_blob* stream, const void* bytes, uint32_t size) {
+    if (!vxgeo_blob_reserve(*stream, size)) return 0;
+    stream->cursor = std::copy_n(static_cast<const unsigned char*>(bytes), size, stream->cursor);
+    stream->used = vxgeo_blob_tell(stream);
+    store_prefix(*stream);
+    return 1;
+}
+
+bool open_with_magic(vxgeo_blob& stream, const void* blob, blob_magic& magic) {
+    return blob && vxgeo_blob_open(&stream, blob) && vxgeo_blob_read_uc4(&stream, magic.characters.data());
+}
+
+void* wrapped_format::wrap(byte_span payload, uint32_t csid) const {
+    if (!payload.data() && !payload.empty()) return nullptr;
+    const std::string_view magic = csid ? with_csid : without_csid;
+    const uint64_t size = uint64_t{prefix_size} + magic.size() + (csid ? sizeof csid : 0) + payload.size();
+    unsigned char* const blob = allocate_array<unsigned char>(size).release();
+    if (!blob) return nullptr;
+    unsigned char* cursor = blob;
+    store_numbers(cursor, static_cast<uint32_t>(size));
+    cursor = std::copy(magic.begin(), magic.end(), cursor);
+    if (csid) store_numbers(cursor, csid);
+    std::copy(payload.begin(), payload.end(), cursor);
+    return blob;
+}

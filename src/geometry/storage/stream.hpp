@@ -1,0 +1,68 @@
+// Typed reading and writing on a vxgeo_blob, and the frame that wraps a foreign format's bytes in a blob.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "geometry/storage/byte_order.hpp"
+#include "vxgeo/stream.h"
+
+// The four characters behind a blob's length prefix.
+struct blob_magic {
+    std::array<char, 4> characters;
+
+    std::string_view text() const { return {characters.data(), characters.size()}; }
+    bool operator==(std::string_view other) const { return text() == other; }
+};
+
+// What is left to read; nothing when a damaged prefix puts the cursor past the content.
+inline byte_span unread_bytes(const vxgeo_blob& stream) {
+    const auto offset = static_cast<size_t>(stream.cursor - stream.base);
+    return {stream.cursor, offset <= stream.used ? stream.used - offset : 0};
+}
+
+// Reads all of the numbers, or none when the blob is too short.
+template <class... Numbers>
+[[nodiscard]] bool read_fields(vxgeo_blob& stream, Numbers&... numbers) {
+    constexpr size_t size = (sizeof numbers + ...);
+    if (unread_bytes(stream).size() < size) return false;
+    const unsigned char* source = stream.cursor;
+    load_numbers(source, std::endian::little, numbers...);
+    stream.cursor += size;
+    return true;
+}
+
+// Makes room for that many bytes at the cursor. Growing at least doubles the capacity.
+[[nodiscard]] bool vxgeo_blob_reserve(vxgeo_blob& stream, uint64_t size);
+
+// Writes the numbers in the widths of their types.
+template <class... Numbers>
+[[nodiscard]] bool write_fields(vxgeo_blob& stream, Numbers... numbers) {
+    constexpr size_t size = (sizeof numbers + ...);
+    if (static_cast<size_t>(stream.base + stream.capacity - stream.cursor) < size &&
+        !vxgeo_blob_reserve(stream, size)) {
+        return false;
+    }
+    store_numbers(stream.cursor, numbers...);
+    stream.used = std::max(stream.used, static_cast<uint32_t>(stream.cursor - stream.base));
+    return true;
+}
+
+// Opens a blob and reads its magic; false for a null blob or one that is too short.
+[[nodiscard]] bool open_with_magic(vxgeo_blob& stream, const void* blob, blob_magic& magic);
+
+// A foreign format lies in a blob behind one of two magics: the second says that a u32 csid comes first.
+struct wrapped_format {
+    std::string_view without_csid, with_csid;
+
+    bool has(const blob_magic& magic) const { return magic == without_csid || magic == with_csid; }
+    // Moves a stream from behind the magic to the payload. The csid is written only when the blob has one.
+    [[nodiscard]] bool read_csid(vxgeo_blob& stream, const blob_magic& magic, uint32_t& csid) const {
+        return magic != with_csid || read_fields(stream, csid);
+    }
+    // A new blob, or null.
+    void* wrap(byte_span payload, uint32_t csid) const;
+};
+
+inline constexpr wrapped_format wrapped_wkb{"OGC0", "OGC1"};
+inline constexpr wrapped_format wrapped_transfer_record{"MX00", "MX01"};
