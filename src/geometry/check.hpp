@@ -1,0 +1,28 @@
+// The validity checks, which set the flags of curves, paths and polygons, and the envelope pass.
+#pragma once
+
+#include "vxgeo/geometry.h"
+
+// The full checks; they also densify arcs and splines. Given `valid`, a check is silent: it sets every flag it can,
+// writes 1 or 0 and answers 1. Without, it reports the first broken rule, stops there and answers 0; else 1.
+// A path need not be contiguous or closed, but a ring must be both.
+int vxgeo_check_point(const st_point& point, int* valid = nullptr);
+int vxgeo_check_curve(st_curve& curve, int* valid = nullptr);
+int vxgeo_check_path(st_path& path, int* valid = nullptr);
+int vxgeo_check_polygon(st_polygon& polygon, int* valid = nullptr);
+// Also releases an empty primitive list.
+int vxgeo_check_geometry(spatialobject& geometry, int* valid = nullptr);
+
+// 1 when the flags that a full check left allow the geometry to be used, else 0; prints nothing. A geometry without a
+// primitive list passes, one with an empty list does not.
+int vxgeo_quick_check_geometry(const spatialobject& geometry);
+
+// Makes sure that a path, or a polygon's exterior, is checked and joined, and turns its vertices clockwise.
+// 1, or 0 after a report.
+int vxgeo_util_check_expanded_path(st_path& path);
+int vxgeo_util_check_expanded_polygon(st_polygon& polygon);
+
+// Computes the envelopes of a checked geometry and its primitives, and their centroids; a valid polygon keeps a
+// centroid that lies inside it, and the geometry keeps one that is set. Builds missing caches on the way. Answers 0
+// when memory ran out for one of those, in which case the results are only approximate; else 1.
+int vxgeo_envelop_geometry(spatialobject& geometry);

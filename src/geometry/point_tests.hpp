@@ -1,0 +1,12 @@
+// The point tests that only the library uses; the others are in vxgeo/primitive.h.
+#pragma once
+
+#include <span>
+
+#include "vxgeo/primitive.h"
+
+// Whether the point lies on the segment within 1e-10 measured along y, or along x when the segment is vertical.
+bool vxgeo_touch_coord_segment(const st_coord& point, const st_coord& a, const st_coord& b);
+
+// Whether the point lies, in that sense, on a segment between neighbouring vertices.
+bool touches_vertex_run(const st_coord& point, std::span<const st_coord> vertices);

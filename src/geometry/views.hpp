@@ -1,0 +1,104 @@
+// Typed views of the lists in the geometry records, and walks over their rings and curves.
+//
+// A null list reads as empty. Const is shallow here, as it is for the C records: reading a geometry may fill the
+// caches of its curves and paths, so the views of a const record are not const themselves.
+#pragma once
+
+#include <functional>
+
+#include "cogo/coord.hpp"
+#include "runtime/list.hpp"
+#include "vxgeo/primitive.h"
+
+// The model's notion of "no distance", and its square.
+inline constexpr double model_tolerance = 1e-10;
+inline constexpr double model_squared_tolerance = 1e-20;
+
+// Whether two coordinates are the same point: in 3D when both have a z, else in the plane.
+constexpr bool same_model_point(const st_coord& a, const st_coord& b) {
+    return (has_z(a) && has_z(b) ? squared_distance_3d(a, b) : squared_distance(a, b)) < model_squared_tolerance;
+}
+
+inline std::span<st_geometric_primitive> primitives_of(const spatialobject& geometry) {
+    return elements<st_geometric_primitive>(geometry.primitives);
+}
+inline std::span<st_path> holes_of(const st_polygon& polygon) { return elements<st_path>(polygon.interiors); }
+inline std::span<st_curve> curves_of(const st_path& path) { return elements<st_curve>(path.curves); }
+// The stored coordinates: for an arc or a spline, those that define it.
+inline std::span<st_coord> coords_of(const st_curve& curve) { return elements<st_coord>(curve.coords); }
+
+// The curve or path as a polyline, densified or joined on first use. Empty after a report when that fails.
+inline std::span<st_coord> vertices_of(st_curve& curve) { return elements<st_coord>(vxgeo_get_coord_list(&curve)); }
+inline std::span<st_coord> vertices_of(st_path& path) {
+    if (!path.vertices) vxgeo_path(&path);
+    return elements<st_coord>(path.vertices);
+}
+
+inline bool has_primitives(const spatialobject* geometry) { return geometry && count_of(geometry->primitives) > 0; }
+
+// The envelope of a geometry or a primitive as a rectangle.
+template <class Enveloped>
+constexpr mer envelope_of(const Enveloped& record) {
+    return {record.llb.x, record.llb.y, record.llb.z, record.urt.x, record.urt.y, record.urt.z};
+}
+
+// Whether the curve's vertices are a densified list and not its stored coordinates.
+constexpr bool is_densified_kind(const st_curve& curve) {
+    return curve.kind == VXGEO_ARC || curve.kind == VXGEO_SPLINE;
+}
+
+inline bool is_three_point_arc(const st_curve& curve) { return curve.kind == VXGEO_ARC && count_of(curve.coords) == 3; }
+
+// Whether the curve is a whole circle, whose middle coordinate is the centre.
+inline bool is_circle_curve(const st_curve& curve) {
+    return is_three_point_arc(curve) && same_model_point(coords_of(curve).front(), coords_of(curve).back());
+}
+
+// The only curve of the only ring of a polygon; null for any other polygon.
+inline st_curve* sole_curve_of(const st_polygon& polygon) {
+    const std::span<st_curve> curves = curves_of(polygon.exterior);
+    return curves.size() == 1 && holes_of(polygon).empty() ? curves.data() : nullptr;
+}
+
+// The walks below go in stored order, exteriors before holes. A visitor answers true to go on, and a walk returns
+// false when a visitor stopped it.
+
+// visit(st_path&) for each ring. The polygon may be const.
+template <class Polygon, class Visit>
+bool for_each_ring(Polygon& polygon, Visit visit) {
+    return visit(polygon.exterior) && std::ranges::all_of(holes_of(polygon), std::ref(visit));
+}
+
+// visit(st_curve&) for each curve in a path, polygon, primitive or geometry.
+template <class Visit>
+bool for_each_curve(const st_path& path, Visit visit) {
+    return std::ranges::all_of(curves_of(path), std::ref(visit));
+}
+
+template <class Visit>
+bool for_each_curve(const st_polygon& polygon, Visit visit) {
+    return for_each_ring(polygon, [&](const st_path& ring) { return for_each_curve(ring, std::ref(visit)); });
+}
+
+template <class Visit>
+bool for_each_curve(st_geometric_primitive& primitive, Visit visit) {
+    switch (primitive.type) {
+        case VXGEO_CURVE: return visit(primitive.body.curve);
+        case VXGEO_PATH: return for_each_curve(primitive.body.path, std::ref(visit));
+        case VXGEO_POLYGON: return for_each_curve(primitive.body.polygon, std::ref(visit));
+        default: return true;
+    }
+}
+
+template <class Visit>
+bool for_each_curve(const spatialobject& geometry, Visit visit) {
+    return std::ranges::all_of(primitives_of(geometry),
+                               [&](st_geometric_primitive& each) { return for_each_curve(each, std::ref(visit)); });
+}
+
+// visit(st_path&) for a path primitive, or for each ring of a polygon primitive.
+template <class Visit>
+bool for_each_path(st_geometric_primitive& primitive, Visit visit) {
+    if (primitive.type == VXGEO_PATH) return visit(primitive.body.path);
+    return primitive.type != VXGEO_POLYGON || for_each_ring(primitive.body.polygon, std::ref(visit));
+}

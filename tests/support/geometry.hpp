@@ -1,0 +1,71 @@
+// Geometries for tests, written in the text language, and measures that do not rely on the library's own.
+//
+//     Point(1 2)   Point(1 2 3)   Line(0 0, 4 0, 4 3)   Box(0 0, 2 2)   Polygon(0 0, 4 0, 0 3, 0 0)
+//     Polygon(Line(0 0, 9 0, 9 9, 0 9, 0 0), Box(1 1, 2 2))                         one hole
+//     Polygon(Line(0 0, 9 0, 9 9, 0 9, 0 0), LIST{Box(1 1, 2 2), Box(3 3, 4 4)})    two holes
+//     CircularArc(1 0, 0 1, -1 0)   Circle(0, 0, 5)   Polygon(Circle(0, 0, 5))      a circle alone is a curve
+//     Curve(0 0, 1 1, 2 0)   Path(LIST{Line(0 0, 1 0), CircularArc(1 0, 2 1, 3 0)})
+//     LIST{Point(1 1), Box(2 2, 3 3)}   Spatial(Point(1 2), 7)   Empty              several; csid 7; none
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "geometry/records.hpp"
+#include "vxgeo/text.h"
+
+// The prepared geometry; a text that does not parse fails the test.
+inline owned_geometry geometry_from(const std::string& text) {
+    owned_geometry geometry;
+    EXPECT_EQ(vxgeo_parse_geometry(text.c_str(), geometry.get()), 1) << text;
+    return geometry;
+}
+
+// A coordinate without z.
+constexpr st_coord xy(double x, double y) { return {x, y, VXGEO_ZNULL}; }
+
+// "0 0, 1.5 0 7": nine digits, and a z only where there is one.
+inline std::string coords_text(std::span<const st_coord> coords) {
+    std::ostringstream text;
+    text.precision(9);
+    for (const st_coord& p : coords) {
+        text << (&p == coords.data() ? "" : ", ") << p.x + 0.0 << ' ' << p.y + 0.0;
+        if (has_z(p)) text << ' ' << p.z;
+    }
+    return text.str();
+}
+inline std::string coords_text(const st_coord& p) { return coords_text({&p, 1}); }
+
+// The area within a ring, positive when it runs counter-clockwise.
+inline double shoelace_area(std::span<const st_coord> ring) {
+    double twice = 0;
+    for (size_t i = 2; i < ring.size(); ++i) {
+        const st_coord &o = ring[0], &a = ring[i - 1], &b = ring[i];
+        twice += (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    }
+    return twice / 2;
+}
+
+// The area of all polygons, less their holes.
+inline double total_area(const spatialobject& geometry) {
+    double area = 0;
+    for (st_geometric_primitive& primitive : primitives_of(geometry)) {
+        if (primitive.type != VXGEO_POLYGON) continue;
+        area += std::abs(shoelace_area(vertices_of(primitive.body.polygon.exterior)));
+        for (st_path& hole : holes_of(primitive.body.polygon)) area -= std::abs(shoelace_area(vertices_of(hole)));
+    }
+    return area;
+}
+
+// The length of all curves, those of paths and rings included.
+inline double total_length(const spatialobject& geometry) {
+    double length = 0;
+    for_each_curve(geometry, [&](st_curve& curve) {
+        const std::span<const st_coord> vertices = vertices_of(curve);
+        for (size_t i = 1; i < vertices.size(); ++i) length += distance_2d(vertices[i - 1], vertices[i]);
+        return true;
+    });
+    return length;
+}
