@@ -120,6 +120,12 @@ VXGEO_API int vxgeo_add_geometry_list(nlst* list, const void* primitive);
 // What repeated `_wstate` predicates remember about one geometry. It must be dropped when the geometry changes.
 typedef struct vxgeo_so_state vxgeo_so_state;
 
+// A state's entry for one primitive: kind 0 while empty, VXGEO_POLYGON once `data` is that polygon's edge index.
+typedef struct vxgeo_so_slot {
+    int32_t kind;
+    void* data;
+} vxgeo_so_slot;
+
 // A new state; null for a null or empty geometry, or without memory.
 VXGEO_API vxgeo_so_state* vxgeo_so_state_create(const spatialobject* geometry);
 // Releases a state. Null is accepted; a pointer to anything else is reported and left alone.

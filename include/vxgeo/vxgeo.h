@@ -5,15 +5,17 @@
 #include "vxgeo/cogo.h"
 #include "vxgeo/construct.h"
 #include "vxgeo/coord.h"
+#include "vxgeo/functions.h"
 #include "vxgeo/geometry.h"
 #include "vxgeo/latlong.h"
 #include "vxgeo/nlst.h"
 #include "vxgeo/observe.h"
+#include "vxgeo/predicates.h"
 #include "vxgeo/primitive.h"
 #include "vxgeo/runtime.h"
-#include "vxgeo/te_cogo.h"
 #include "vxgeo/storage.h"
 #include "vxgeo/stream.h"
+#include "vxgeo/te_cogo.h"
 #include "vxgeo/text.h"
 
 #endif

@@ -1,0 +1,43 @@
+// The checks and reports that all spatial functions and predicates share.
+#include "functions/convention.hpp"
+
+#include "geometry/check.hpp"
+#include "geometry/records.hpp"
+
+bool function_name::check_csid(const spatialobject& first, const spatialobject& second, int line) const {
+    return first.csid == second.csid || reporter{source}({error_code::csid_mismatch, line}, "function%s", name,
+                                                         "csid1%d", int{first.csid}, "csid2%d", int{second.csid});
+}
+
+bool is_usable(const spatialobject* geometry) {
+    return has_primitives(geometry) && vxgeo_quick_check_geometry(*geometry);
+}
+
+void reset_output(spatialobject& out, int32_t csid) {
+    out = blank_geometry;
+    out.csid = csid;
+}
+
+call_checks::call_checks(function_name function, int* result, int unusable_answer, int line)
+    : function_(function), result_(result), unusable_answer_(unusable_answer), line_(line) {
+    *this = require(result != nullptr, "result");
+}
+
+call_checks call_checks::ending_with(int status) const {
+    call_checks call = *this;
+    call.ended_ = true;
+    call.status_ = status;
+    return call;
+}
+
+call_checks call_checks::require(bool condition, const char* parameter) const {
+    return ended_ || condition ? *this : ending_with(function_.bad_argument(parameter, line_));
+}
+
+call_checks call_checks::usable_if(bool condition) const {
+    return ended_ || condition ? *this : ending_with(answer_with(result_, unusable_answer_));
+}
+
+call_checks call_checks::same_csid(const spatialobject* a, const spatialobject* b) const {
+    return ended_ || function_.check_csid(*a, *b, line_) ? *this : ending_with(0);
+}

@@ -1,0 +1,83 @@
+// The calling convention of every func_* and pred_*, written once.
+//
+// A call is checked in a fixed order, and the first check that fails ends it:
+//
+//     result, value or output pointer null    "UVX_1"    return 0    result untouched
+//     an input that cannot be used            silent     return 1    result -1, or 0 where the function says so
+//     inputs of different csid                "UVX_M"    return 0    result untouched
+//
+// A function names the checks that apply to it, and so shows at a glance where it departs from the rule:
+//
+//     const auto call = call_checks("func_erase", result).output(out).operands(a, b);
+//     if (call.ended()) return call.status();
+#pragma once
+
+#include "runtime/report.hpp"
+#include "vxgeo/functions.h"
+
+// The names under which a function reports. Most functions are their own source. Every report returns false.
+struct function_name {
+    constexpr function_name(const char* own_name) : source(own_name), name(own_name) {}
+    constexpr function_name(const char* source_name, const char* own_name) : source(source_name), name(own_name) {}
+
+    bool bad_argument(const char* parameter, int line = __builtin_LINE()) const {
+        return reporter{source}.bad_argument(parameter, name, line);
+    }
+    bool cannot_create(int line = __builtin_LINE()) const { return reporter{source}.cannot_create(name, line); }
+    // Whether the two share a coordinate system; reports when they do not.
+    bool check_csid(const spatialobject& first, const spatialobject& second, int line = __builtin_LINE()) const;
+
+    const char* source;
+    const char* name;
+};
+
+// Whether a function can work on the geometry: it exists, holds primitives and passes the quick check.
+bool is_usable(const spatialobject* geometry);
+
+// Overwrites an output record with an empty geometry. What it held is not freed.
+void reset_output(spatialobject& out, int32_t csid);
+
+// Writes the result integer and gives the 1 that a call returns when it has an answer.
+inline int answer_with(int* result, int answer) {
+    *result = answer;
+    return 1;
+}
+
+// A chain of checks. Once one has ended the call, the later ones do nothing and read none of their arguments.
+class [[nodiscard]] call_checks {
+public:
+    // Checks the result pointer. `unusable_answer` is what the function answers for an input it cannot use.
+    call_checks(function_name function, int* result, int unusable_answer = VXGEO_UNDETERMINED,
+                int line = __builtin_LINE());
+
+    // Refuses the call, naming the parameter, unless the condition holds.
+    call_checks require(bool condition, const char* parameter) const;
+    call_checks value(const double* value) const { return require(value != nullptr, "value"); }
+    call_checks output(const spatialobject* out) const { return require(out != nullptr, "so_result"); }
+
+    // Gives the answer for an unusable input unless the condition holds.
+    call_checks usable_if(bool condition) const;
+    call_checks usable(const spatialobject* input) const { return usable_if(ended_ || is_usable(input)); }
+
+    // Neither may be null unless an earlier check has caught that.
+    call_checks same_csid(const spatialobject* a, const spatialobject* b) const;
+
+    // The usual checks of two inputs.
+    call_checks operands(const spatialobject* a, const spatialobject* b) const {
+        return usable(a).usable(b).same_csid(a, b);
+    }
+
+    bool ended() const { return ended_; }
+    // What a call that has ended returns.
+    int status() const { return status_; }
+
+private:
+    call_checks ending_with(int status) const;
+
+    function_name function_;
+    int* result_;
+    int unusable_answer_;
+    int line_;
+    int status_ = 1;
+    bool ended_ = false;
+};
