@@ -1,0 +1,121 @@
+// The geometry of one chain: giving it vertices, thinning and checking them, measuring it and reading it as points.
+//
+// Unless said otherwise a chain that is not live is left alone, and degenerate input is no failure: it only changes
+// the chain's status. An `int` result is 0 only when memory ran out.
+#pragma once
+
+#include "engine/core/chain.hpp"
+
+// ---- Rectangles and coordinates
+
+// Moves the four sides outwards. A positive distance is first raised to what the coordinates' size can register.
+void gx_te_geo_enlarge_mer(mer& box, double distance);
+
+// Grows the box in x and y to include the other.
+constexpr void gx_te_geo_mer_union(mer& box, const mer& other) {
+    box.xmin = std::min(box.xmin, other.xmin);
+    box.ymin = std::min(box.ymin, other.ymin);
+    box.xmax = std::max(box.xmax, other.xmax);
+    box.ymax = std::max(box.ymax, other.ymax);
+}
+
+// Gives both points one z: the mean, or the only one there is.
+void gx_te_merge_z(st_coord& a, st_coord& b);
+
+// ---- Building
+
+// Gives a chain without coordinates these points, each with the tolerance due to its place, closes a nearly closed
+// path exactly, and cleans the chain, which also sets its mer.
+int gx_te_geo_form_location(gx_te_chain& chain, std::span<const st_coord> points, double end_tol, double vertex_tol);
+
+// Readies points for gx_te_geo_form_location: thins those of a line in place (the span shrinks), finds an arc's
+// radius or makes a flat arc a line, and marks the chain invalid when their number does not suit its type.
+int gx_te_geo_filter_seg(gx_te_chain& chain, std::span<st_coord>& points, double dist, double bend);
+
+// ---- Thinning. The ends always stay; a distance or tolerance of 0 or less does nothing.
+
+// Drops points nearer than `dist` to the one kept before.
+void gx_te_geo_dist_filter_crd(std::span<st_coord>& points, double dist, bool three_d);
+void gx_te_geo_dist_filter_chain(gx_te_chain& chain, double dist, bool three_d);
+// Douglas-Peucker.
+int gx_te_geo_bend_filter_crd(std::span<st_coord>& points, double tol, bool three_d);
+int gx_te_geo_bend_filter_chain(gx_te_chain& chain, double tol, bool three_d);
+// Both, in 3D, on a path or a curve, which is cleaned when it lost vertices.
+int gx_te_geo_filter_chain(gx_te_chain& chain, double dist, double bend, double clean_tol);
+
+// ---- Checking. These two mark a chain that is not live, or too short, as deleted.
+
+// Removes repeated vertices on request and sets the mer. Two vertices make a line; a closed path without area goes
+// through the spike check.
+int gx_te_geo_chain_path_check(gx_te_chain& chain, bool remove_duplicates, double tol);
+
+// Finds whether the chain runs out and back along itself (`is_spike` may be null). A spike of one segment, and with
+// `fold` any spike, is cut to its outward half and gets all its parents, surfaces now as spikes, on both sides.
+int gx_te_geo_chain_spike_check(gx_te_chain& chain, bool* is_spike, bool fold, double tol);
+
+// ---- Rings
+
+enum class region_relation : int32_t {
+    undecided = -2,  // no ring, or rounding left the question open
+    outside = 12,
+    inside = 13,
+    on_edge = 14,
+    on_vertex = 15,
+    along_boundary = 16,  // of a whole line; never of a point
+};
+
+// Where a point lies relative to the segments between the ring's vertices. The first segment within the tolerance
+// decides, so a vertex may answer on_edge. Segments wholly above or below the point play no part.
+region_relation locate_in_ring(const st_coord& point, std::span<const gx_te_coord> ring, double tol);
+
+// The same for a live or set-aside chain of three or more vertices. A null tolerance stands for the working one.
+region_relation gx_te_geo_overlay_pt_inside_region(const st_coord& point, const gx_te_chain& region, const double* tol);
+
+// The area within the vertices, positive when they run clockwise; 0 for a chain that is not live.
+double gx_te_geo_chain_area(const gx_te_chain& chain);
+inline bool gx_te_geo_chain_clockwise(const gx_te_chain& chain) { return !(gx_te_geo_chain_area(chain) < 0); }
+
+// Reverses the vertices; parents and tangents stay as they are.
+void gx_te_geo_chain_reverse(gx_te_chain& chain);
+// Makes a closed chain start and end at its first vertex of least x.
+void gx_te_geo_chain_rotate_start(gx_te_chain& chain);
+
+// ---- As points. Lists are of st_coord and created on demand; with `expand`, arcs, circles and curves are stroked.
+
+// Appends a vertex without its tolerance.
+inline int gx_te_geo_point_append(const gx_te_coord& vertex, nlst*& list) { return append<st_coord>(list, vertex); }
+// Appends the chain's points. A circle runs clockwise from its leftmost point; a flat arc gives nothing.
+int gx_te_geo_get_coords_list(const gx_te_chain& chain, nlst*& list, bool expand);
+// Replaces `points` by the chain's points.
+int gx_te_geo_get_coords(const gx_te_chain& chain, owned_list<st_coord>& points, bool expand);
+// Appends the stroke of the spline through the chain's vertices.
+int gx_te_geo_chain_expand_spline(const gx_te_chain& chain, nlst*& list);
+
+// The length in the plane and the shortest segment, both of the stroked chain; 0 when it is not live.
+int gx_te_geo_chain_length(const gx_te_chain& chain, double& length, double& shortest);
+
+// ---- End tangents of a curve
+
+// The three tangent fields of a chain.
+struct gx_te_tangent {
+    float tan_start = 0;
+    float tan_end = 0;
+    uint32_t tan_type = VXGEO_TANGENT_NONE;
+};
+
+constexpr gx_te_tangent tangents_of(const gx_te_chain& chain) {
+    return {chain.tan_start, chain.tan_end, chain.tan_type};
+}
+constexpr void set_tangents(gx_te_chain& chain, const gx_te_tangent& tangents) {
+    chain.tan_start = tangents.tan_start;
+    chain.tan_end = tangents.tan_end;
+    chain.tan_type = tangents.tan_type;
+}
+// The tangents that give the same shape once the vertices are reversed.
+gx_te_tangent reversed_tangents(const gx_te_tangent& tangents);
+
+// From a curve's tangent points to angles, and back.
+int gx_te_geo_encode_curve_tangent(const st_curve& curve, gx_te_tangent& tangents);
+int gx_te_geo_decode_curve_tangent(st_curve& curve, const gx_te_tangent& tangents);
+// The tangent points of a spline through these points.
+st_curve_tangents gx_te_geo_set_curve_orientation(std::span<const st_coord> points, const gx_te_tangent& tangents);

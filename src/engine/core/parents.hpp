@@ -1,0 +1,81 @@
+// Parent records: which inputs lie on which side of a chain. They follow the chain as it is cut and merged, and in
+// the end decide which faces and lines belong to a result.
+//
+// Any list here may be null, which reads as empty; one passed as `nlst*&` is created on demand. An `int` result is 0
+// only when memory ran out.
+#pragma once
+
+#include "engine/core/chain.hpp"
+
+enum class chain_side : int32_t { right = 0, left = 1, both = 2, none = 3 };
+
+using parent_list = owned_list<gx_te_parent>;
+
+inline std::span<gx_te_parent> parents_in(nlst* list) { return elements<gx_te_parent>(list); }
+inline std::span<const gx_te_parent> parents_in(const nlst* list) { return elements<gx_te_parent>(list); }
+
+constexpr bool same_source(const gx_te_parent& a, const gx_te_parent& b) { return a.id == b.id && a.subid == b.subid; }
+// By id, then subid: the order of a compressed list.
+constexpr bool source_before(const gx_te_parent& a, const gx_te_parent& b) {
+    return a.id != b.id ? a.id < b.id : a.subid < b.subid;
+}
+
+// Whether the record carries any of the GX_TE_PARENT_* flags.
+constexpr bool gx_te_parent_flag_test(const gx_te_parent& parent, uint32_t flags) {
+    return (parent.word & flags & GX_TE_PARENT_FLAGS) != 0;
+}
+constexpr void gx_te_parent_flag_set(gx_te_parent& parent, uint32_t flags) {
+    parent.word |= flags & GX_TE_PARENT_FLAGS;
+}
+constexpr void gx_te_parent_flag_clear(gx_te_parent& parent, uint32_t flags) {
+    parent.word &= ~(flags & GX_TE_PARENT_FLAGS);
+}
+
+// Adds the counts and joins the flags; BOUNDARY stays only when both carry it. False for different sources.
+bool gx_te_parent_merge(gx_te_parent& into, const gx_te_parent& other);
+
+// ---- Lists
+
+// Remove, keep only, or count the records that carry any of the flags. The order is kept.
+void gx_te_parents_drop_flagged(nlst* list, uint32_t flags);
+void gx_te_parents_keep_flagged(nlst* list, uint32_t flags);
+uint32_t gx_te_parents_count_flagged(const nlst* list, uint32_t flags);
+
+// Appends the records of another list.
+int gx_te_merge_parents_lists(nlst*& target, const nlst* source);
+// Sorts by source and merges the records of each source into one.
+void gx_te_parents_compress(nlst* list);
+// Sorts the most often merged source first.
+void gx_te_parent_most_common(nlst* list);
+// The same, but linear sources before all others.
+void gx_te_parents_sort_by_flag(nlst* list);
+
+// ---- The sides of a chain. `both` means left, then right; `compress` compresses a list that received something.
+
+// Frees the side's lists.
+void gx_te_parents_list_init(gx_te_chain& chain, chain_side side);
+
+// Appends the side's parents to `out`.
+int gx_te_collect_parents(const gx_te_chain& chain, nlst*& out, chain_side side, bool compress);
+// The same, but for `both` without the surfaces that lie on both sides, inside which the chain runs. A chain with a
+// linear or spike parent keeps them all.
+int gx_te_collect_parents_not_inside(const gx_te_chain& chain, nlst*& out, chain_side side, bool compress);
+// The same, but for `both` without the BOUNDARY records.
+int gx_te_collect_parents_not_boundary_inside(const gx_te_chain& chain, nlst*& out, chain_side side, bool compress);
+// Narrows `common` to the sources it shares with the chain's not-inside parents, and adds those records. A null list
+// stands for "no chain yet" and takes them all; an empty one stays empty.
+int gx_te_collect_parents_intersect(const gx_te_chain& chain, nlst*& common, chain_side side, bool compress);
+
+// The length of one side's list, or for `both` the number of distinct sources that the matching collector yields;
+// the third leaves out BOUNDARY records unless a source is linear. Negative when memory ran out, which takes a chain
+// with dozens of parents.
+int32_t gx_te_parents_count(const gx_te_chain& chain, chain_side side);
+int32_t gx_te_parents_count_not_boundary_inside(const gx_te_chain& chain, chain_side side);
+int32_t gx_te_parents_count_intersect(const gx_te_chain& chain, chain_side side);
+
+// Appends a list, which must not be one of the chain's own, to the side.
+int gx_te_insert_parents(gx_te_chain& chain, const nlst* list, chain_side side, bool compress);
+// Appends all parents of the chain at that row, compressed, to the side. The universe has none.
+int gx_te_parents_collect_transfer(gx_te_chain& chain, int32_t row, chain_side side, const nlst* chains);
+// Leaves the chain with just the parents of `from`, compressed, on the side `to`.
+int gx_te_parents_list_transfer(gx_te_chain& chain, chain_side from, chain_side to);
