@@ -1,0 +1,33 @@
+// Point tests against rings that are asked about again and again.
+//
+// A stretch of a ring whose box is clear of the point can be replaced by its chord without changing the answer. A
+// binary tree of such boxes shortens a long ring to a few dozen vertices, and the plain test runs on those.
+#pragma once
+
+#include <optional>
+
+#include "cogo/box_index.hpp"
+#include "engine/core/chain_shape.hpp"
+
+class ring_locator {
+public:
+    // Vertices that answer like the ring's own for everything within `reach` of the point; nothing without memory.
+    // They are good until the next call. A ring is known by its id and must not change meanwhile.
+    std::optional<std::span<const gx_te_coord>> near(const gx_te_chain& ring, const st_coord& point, double reach);
+
+private:
+    struct ring_record {
+        uint32_t queries = 0;
+        uint32_t tree = 0;  // its first row in boxes_, once it has been asked about often enough
+    };
+
+    bool plant_tree(std::span<const gx_te_coord> vertices, ring_record& record);
+
+    scratch_list<ring_record, 1> records_;  // by chain id
+    scratch_list<box2d, 1> boxes_;
+    scratch_list<gx_te_coord, 1> shortened_;
+};
+
+// Whether the ring's area holds what lies just east (or else just west) of a point on its boundary. Segments that pass
+// within the tolerance of the point count as lying behind it.
+bool ring_covers_beside(const st_coord& point, bool east, std::span<const gx_te_coord> ring, double tol);
