@@ -11,6 +11,7 @@
 #include "vxgeo/latlong.h"
 #include "vxgeo/nlst.h"
 #include "vxgeo/observe.h"
+#include "vxgeo/operators.h"
 #include "vxgeo/predicates.h"
 #include "vxgeo/primitive.h"
 #include "vxgeo/runtime.h"
