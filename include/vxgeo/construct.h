@@ -21,7 +21,7 @@ VXGEO_API int vxgeo_make_circle(spatialobject* out, const spatialobject* centre,
 // The polygon within one curve. On success `out` has taken over the curve's lists; on failure they stay the caller's.
 VXGEO_API int vxgeo_make_polygon(const st_curve* ring, spatialobject* out);
 // The polygon within the source's only curve, only path, or the exterior of its only polygon.
-VXGEO_API int vxgeo_make_polygon_noisland(spatialobject* out, const spatialobject* source);
+VXGEO_API int vxgeo_make_polygon_noisland(spatialobject* out, spatialobject* source);
 // A polygon from a list of spatialobject, each empty or with one primitive of the same type. Points or curves make
 // up one ring; paths, or polygons without holes, are a ring each, the first being the exterior. A list without any
 // primitive fails without a report.
@@ -34,17 +34,17 @@ VXGEO_API int vxgeo_make_apolyline(const st_coord* coords, int count, st_curve* 
 // The box as a closed counter-clockwise ring; the lower edge is at zmin and the upper at zmax.
 VXGEO_API void vxgeo_make_box(const mer* box, st_coord ring[5]);
 
-// Conversions: a copy of the geometry, with its csid, in which larger primitives are taken apart. After a failure
-// `out` must still be released.
+// Conversions: a copy of the geometry, as vxgeo_copy_geometry makes it, in which larger primitives are taken apart.
+// After a failure `out` must still be released.
 
 // Polygons become their rings.
-VXGEO_API int vxgeo_as_paths(const spatialobject* geometry, spatialobject* out);
+VXGEO_API int vxgeo_as_paths(spatialobject* geometry, spatialobject* out);
 // Polygons and paths become their curves.
-VXGEO_API int vxgeo_as_curves(const spatialobject* geometry, spatialobject* out);
+VXGEO_API int vxgeo_as_curves(spatialobject* geometry, spatialobject* out);
 // Every curve, wherever it is, becomes a polyline without direction; arcs and splines are densified.
-VXGEO_API int vxgeo_as_polylines(const spatialobject* geometry, spatialobject* out);
+VXGEO_API int vxgeo_as_polylines(spatialobject* geometry, spatialobject* out);
 // Every stored coordinate becomes a point, repeated ones included.
-VXGEO_API int vxgeo_as_points(const spatialobject* geometry, spatialobject* out);
+VXGEO_API int vxgeo_as_points(spatialobject* geometry, spatialobject* out);
 
 VXGEO_END_C
 

@@ -26,3 +26,6 @@ int vxgeo_util_check_expanded_polygon(st_polygon& polygon);
 // centroid that lies inside it, and the geometry keeps one that is set. Builds missing caches on the way. Answers 0
 // when memory ran out for one of those, in which case the results are only approximate; else 1.
 int vxgeo_envelop_geometry(spatialobject& geometry);
+
+// vxgeo_prepare_geometry for a caller that can fail: false when memory ran out, which leaves flags or centroids wrong.
+[[nodiscard]] bool try_prepare_geometry(spatialobject& geometry);

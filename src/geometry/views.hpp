@@ -47,6 +47,26 @@ constexpr bool is_densified_kind(const st_curve& curve) {
     return curve.kind == VXGEO_ARC || curve.kind == VXGEO_SPLINE;
 }
 
+// Whether the curve is an arc or spline with the coordinates that densifying needs.
+inline bool can_densify(const st_curve& curve) {
+    const uint32_t n = count_of(curve.coords);
+    return curve.kind == VXGEO_ARC ? n >= 3 && n % 2 == 1 : curve.kind == VXGEO_SPLINE && curve.coords;
+}
+
+// The curve's vertices as far as they exist already: these build nothing and report nothing.
+inline nlst* ready_vertex_list(const st_curve& curve) {
+    if (is_densified_kind(curve)) return curve.expanded;
+    return curve.kind == VXGEO_POLYLINE || curve.kind == VXGEO_BEZIER ? curve.coords : nullptr;
+}
+inline std::span<st_coord> ready_vertices(const st_curve& curve) {
+    return elements<st_coord>(ready_vertex_list(curve));
+}
+
+// Whether the curve's tangent mode includes VXGEO_TANGENT_START, or VXGEO_TANGENT_END.
+constexpr bool has_tangent(const st_curve& curve, int32_t end) {
+    return curve.tangents.mode == end || curve.tangents.mode == VXGEO_TANGENT_BOTH;
+}
+
 inline bool is_three_point_arc(const st_curve& curve) { return curve.kind == VXGEO_ARC && count_of(curve.coords) == 3; }
 
 // Whether the curve is a whole circle, whose middle coordinate is the centre.

@@ -1,0 +1,86 @@
+// A curve as a polyline: densifying arcs and splines, and measuring and filtering the result.
+#include "cogo/polyline.hpp"
+#include "geometry/records.hpp"
+#include "runtime/report.hpp"
+#include "vxgeo/cogo.h"
+
+namespace {
+
+constexpr reporter report{"vxgeo_curve"};
+constexpr reporter get_report{"vxgeo_get"};
+constexpr reporter length_report{"vxgeo_length"};
+constexpr reporter length_3d_report{"vxgeo_length_3d"};
+
+// Every arc after the first drops its first point, which is the end of the one before. The first keeps its own, since
+// a densified circle starts due east wherever its coordinates start.
+nlst* densify_arcs(std::span<const st_coord> coords) {
+    const auto arc_from = [&](size_t start) {
+        return owned_list<st_coord>(
+            gx_cogo_arc(&coords[start], &coords[start + 1], &coords[start + 2], vxgeo_arc_densify()));
+    };
+    owned_list<st_coord> all = arc_from(0);
+    for (size_t start = 2; !all.empty() && start + 2 < coords.size(); start += 2) {
+        const owned_list<st_coord> arc = arc_from(start);
+        if (arc.empty() || !all.append_all(arc.span().subspan(1))) return nullptr;
+    }
+    return all.release();
+}
+
+nlst* densify(const st_curve& curve) {
+    if (!can_densify(curve)) return nullptr;
+    if (curve.kind == VXGEO_ARC) return densify_arcs(coords_of(curve));
+    return gx_cogo_curve(curve.coords, &curve.tangents, vxgeo_curve_densify());
+}
+
+int add_length(int (*measure)(st_curve*, double*), st_curve* curve, double* sum) {
+    double length;
+    if (!measure(curve, &length)) return 0;
+    *sum += length;
+    return 1;
+}
+
+}  // namespace
+
+int vxgeo_curve(st_curve* curve) {
+    if (!curve) return report.bad_argument("curve");
+    nlst* const expanded = densify(*curve);
+    if (!expanded && is_densified_kind(*curve)) return report.bad_argument("curve");
+    discard_list(curve->expanded);
+    curve->expanded = expanded;
+    return 1;
+}
+
+nlst* vxgeo_get_coord_list(st_curve* curve) {
+    if (curve && is_densified_kind(*curve) && !curve->expanded) vxgeo_curve(curve);
+    nlst* const list = curve ? ready_vertex_list(*curve) : nullptr;
+    if (!list) get_report.bad_argument("result");
+    return list;
+}
+
+nlst* vxgeo_filter(const nlst* coords, double tolerance) { return gx_cogo_dp_filter(coords, tolerance); }
+
+nlst* vxgeo_curve_filter(st_curve* curve, double tolerance) {
+    const nlst* vertices = vxgeo_get_coord_list(curve);
+    return vertices ? vxgeo_filter(vertices, tolerance) : nullptr;
+}
+
+int vxgeo_length(st_curve* curve, double* length) {
+    const nlst* vertices = vxgeo_get_coord_list(curve);
+    *length = length_of_points(elements<st_coord>(vertices));
+    return vertices || length_report.bad_argument("curve");
+}
+
+int vxgeo_length_3d(st_curve* curve, double* length) {
+    *length = 0;
+    const nlst* list = vxgeo_get_coord_list(curve);
+    if (!list) return length_3d_report.bad_argument("curve");
+    const std::span<const st_coord> vertices = elements<st_coord>(list);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        if (!has_z(vertices[i])) return length_3d_report(error_code::missing_z, "what%s", "ST_Curve");
+        if (i > 0) *length += distance_3d(vertices[i - 1], vertices[i]);
+    }
+    return 1;
+}
+
+int vxgeo_sum_length(st_curve* curve, double* sum) { return add_length(vxgeo_length, curve, sum); }
+int vxgeo_sum_length_3d(st_curve* curve, double* sum) { return add_length(vxgeo_length_3d, curve, sum); }

@@ -1,0 +1,245 @@
+// Envelopes and centroids, in one pass over a geometry.
+//
+// A centroid here is a representative point: the predicates rely on its lying on the line, or in the polygon. So the
+// mean of a line's vertices is moved sideways onto the line, and a polygon's centre of area, when it falls outside,
+// is moved sideways until it is inside:
+//
+//     +---+     +---+
+//     | o<|- x  |   |      x  the centre of area
+//     |   +-----+   |      o  the first place at that height found inside
+//     +-------------+
+#include "cogo/polyline_crossing.hpp"
+#include "cogo/ring.hpp"
+#include "geometry/check.hpp"
+#include "geometry/point_tests.hpp"
+#include "geometry/views.hpp"
+
+namespace {
+
+// How far a horizontal search line reaches beyond the envelope.
+constexpr double search_margin = 1e-9;
+
+// The box and the sums of some points. While no point has a z, the z bounds hold some point's missing z.
+struct extent {
+    mer box{};
+    st_coord sum{};
+    size_t count = 0;
+    size_t z_count = 0;
+
+    void merge(const extent& other) {
+        if (other.count == 0) return;
+        if (count == 0) {
+            *this = other;
+            return;
+        }
+        widen_xy(other.box.xmin, other.box.ymin, other.box.xmax, other.box.ymax);
+        sum.x += other.sum.x;
+        sum.y += other.sum.y;
+        count += other.count;
+        if (z_count == 0 || other.z_count > 0) add_z(other.box.zmin, other.box.zmax, other.sum.z, other.z_count);
+    }
+
+    void widen_xy(double xmin, double ymin, double xmax, double ymax) {
+        box.xmin = std::min(box.xmin, xmin);
+        box.ymin = std::min(box.ymin, ymin);
+        box.xmax = std::max(box.xmax, xmax);
+        box.ymax = std::max(box.ymax, ymax);
+    }
+
+    void add_z(double zmin, double zmax, double z_sum, size_t n) {
+        box.zmin = z_count ? std::min(box.zmin, zmin) : zmin;
+        box.zmax = z_count ? std::max(box.zmax, zmax) : zmax;
+        sum.z = z_count ? sum.z + z_sum : z_sum;
+        z_count += n;
+    }
+
+    double mean_z() const { return z_count ? sum.z / static_cast<double>(z_count) : VXGEO_ZNULL; }
+
+    st_coord mean() const {
+        const double n = static_cast<double>(count);
+        return count ? st_coord{sum.x / n, sum.y / n, mean_z()} : unset_coord;
+    }
+
+    template <class Enveloped>
+    void store_envelope(Enveloped& record) const {
+        record.llb = count ? st_coord{box.xmin, box.ymin, box.zmin} : unset_coord;
+        record.urt = count ? st_coord{box.xmax, box.ymax, box.zmax} : unset_coord;
+    }
+};
+
+extent extent_of(std::span<const st_coord> points) {
+    if (points.empty()) return {};
+    const st_coord& first = points.front();
+    extent all{{first.x, first.y, first.z, first.x, first.y, first.z}, first, points.size(), has_z(first)};
+    for (const st_coord& p : points.subspan(1)) {
+        all.widen_xy(p.x, p.y, p.x, p.y);
+        all.sum.x += p.x;
+        all.sum.y += p.y;
+        if (has_z(p)) all.add_z(p.z, p.z, p.z, 1);
+    }
+    return all;
+}
+
+// Whether a segment keeps to one side of a height by more than an intersection could get wrong through rounding.
+bool stays_clear_of(double y, const st_coord& a, const st_coord& b) {
+    constexpr double relative_gap = 1e-12;
+    return (a.y - y) * (b.y - y) > relative_gap * square(a.y - b.y);
+}
+
+// The nearest point of the line at p's height, with p's z; the line's first vertex when there is none.
+st_coord snapped_onto(std::span<const st_coord> line, const mer& box, const st_coord& p) {
+    if (line.empty() || touches_vertex_run(p, line)) return p;
+    const st_coord left{box.xmin - search_margin, p.y, box.zmin};
+    const st_coord right{box.xmax + search_margin, p.y, box.zmax};
+    st_coord nearest = line.front();
+    bool found = false;
+    for (size_t i = 1; i < line.size(); ++i) {
+        st_coord hit;
+        if (stays_clear_of(p.y, line[i - 1], line[i])) continue;
+        if (!gx_cogo_int_vec_vec(&left, &right, &line[i - 1], &line[i], &hit)) continue;
+        if (!found || squared_distance(p, hit) < squared_distance(p, nearest)) nearest = {hit.x, hit.y, p.z};
+        found = true;
+    }
+    return nearest;
+}
+
+bool lies_inside(const st_coord& p, st_polygon& polygon) {
+    int where = VXGEO_OUTSIDE;
+    return vxgeo_inside_coord_polygon(&p, &polygon, &where) && where == VXGEO_INSIDE;
+}
+
+// Tries ever finer divisions of the box's width at p's height, and leaves p at the last place tried.
+bool move_inside(st_coord& p, st_polygon& polygon, const mer& box) {
+    constexpr int coarsest = 8, finest = 64;
+    if (p.y < box.ymin || p.y > box.ymax) p.y = (box.ymin + box.ymax) / 2;
+    const double left = box.xmin - search_margin;
+    const double width = box.xmax + search_margin - left;
+    for (int parts = coarsest; parts <= finest; parts *= 2) {
+        const int stride = parts == coarsest ? 1 : 2;  // the even places belong to a coarser division
+        for (int k = 1; k < parts; k += stride) {
+            p.x = left + k * (width / parts);
+            if (lies_inside(p, polygon)) return true;
+        }
+    }
+    return false;
+}
+
+bool same_bytes(std::span<const st_coord> a, std::span<const st_coord> b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
+}
+
+// Each measure() sets the centroid of its record and returns the extent of the record's vertices.
+class envelope_pass {
+public:
+    bool ran_out_of_memory() const { return out_of_memory_; }
+
+    extent measure(st_geometric_primitive& primitive) {
+        switch (primitive.type) {
+            case VXGEO_POINT:
+                offer(first_point_, primitive.body.point.coord);
+                return extent_of({&primitive.body.point.coord, 1});
+            case VXGEO_CURVE: return measure_and_offer(primitive.body.curve, first_line_);
+            case VXGEO_PATH: return measure_and_offer(primitive.body.path, first_line_);
+            case VXGEO_POLYGON: return measure_and_offer(primitive.body.polygon, first_polygon_);
+            default: return {};
+        }
+    }
+
+    // The first primitive of the highest dimension stands for the geometry.
+    st_coord geometry_centroid(const extent& all) const {
+        if (all.count == 0) return unset_coord;
+        for (const st_coord& candidate : {first_polygon_, first_line_, first_point_}) {
+            if (!is_unset(candidate)) return {candidate.x, candidate.y, all.mean_z()};
+        }
+        return all.mean();
+    }
+
+private:
+    static void offer(st_coord& candidate, const st_coord& centroid) {
+        if (is_unset(candidate)) candidate = centroid;
+    }
+
+    template <class Body>
+    extent measure_and_offer(Body& body, st_coord& candidate) {
+        const extent all = measure(body);
+        offer(candidate, body.centroid);
+        return all;
+    }
+
+    extent measure(st_curve& curve) {
+        const nlst* vertices = vxgeo_get_coord_list(&curve);
+        out_of_memory_ |= !vertices && can_densify(curve);
+        const std::span<const st_coord> line = elements<st_coord>(vertices ? vertices : curve.coords);
+        const extent all = extent_of(curve.closed && !line.empty() ? line.first(line.size() - 1) : line);
+        curve.centroid = all.count ? snapped_onto(line, all.box, all.mean()) : unset_coord;
+        return all;
+    }
+
+    extent measure(st_path& path) {
+        extent all;
+        const std::span<st_curve> curves = curves_of(path);
+        for (st_curve& curve : curves) all.merge(measure(curve));
+        path.centroid = all.mean();
+        if (all.count == 0) return all;
+
+        if (!path.vertices && path.contiguous && !vxgeo_path(&path)) {
+            out_of_memory_ |= path.contiguous && std::ranges::none_of(curves, lacks_vertices);
+        }
+        // Most rings are a single curve, whose centroid is then the ring's too.
+        const std::span<const st_coord> line = elements<st_coord>(path.vertices);
+        const bool as_curve = curves.size() == 1 && !line.empty() && same_bytes(line, ready_vertices(curves.front()));
+        path.centroid = as_curve ? curves.front().centroid : snapped_onto(line, all.box, path.centroid);
+        return all;
+    }
+
+    extent measure(st_polygon& polygon) {
+        extent all = measure(polygon.exterior);
+        for (st_path& hole : holes_of(polygon)) all.merge(measure(hole));
+        if (all.count == 0) {
+            polygon.centroid = unset_coord;
+        } else if (!polygon.valid || is_unset(polygon.centroid) || !lies_inside(polygon.centroid, polygon)) {
+            polygon.centroid = representative_point(polygon, all);
+            polygon.centroid.z = all.mean_z();
+        }
+        return all;
+    }
+
+    st_coord representative_point(st_polygon& polygon, const extent& all) {
+        const std::span<const st_coord> ring = elements<st_coord>(polygon.exterior.vertices);
+        st_coord centre;
+        if (!polygon.valid || !find_centre_of_area(ring, centre)) return snapped_onto(ring, all.box, all.mean());
+        if (lies_inside(centre, polygon) || move_inside(centre, polygon, all.box)) return centre;
+        return snapped_onto(ring, all.box, centre);
+    }
+
+    // A ring that crosses itself or has no area has no centre worth using.
+    bool find_centre_of_area(std::span<const st_coord> ring, st_coord& centre) {
+        const gx_te_cogo_polyline line{ring.data(), static_cast<int32_t>(ring.size())};
+        if (gx_te_cogo_poly_centroid(&line, &centre, nullptr) != GX_TE_COGO_OK) return false;
+        const int crossing = find_self_crossing(ring);
+        out_of_memory_ |= crossing == GX_TE_COGO_NO_MEMORY;
+        return crossing == GX_TE_COGO_NONE;
+    }
+
+    static bool lacks_vertices(const st_curve& curve) { return ready_vertices(curve).empty(); }
+
+    st_coord first_polygon_ = unset_coord;
+    st_coord first_line_ = unset_coord;
+    st_coord first_point_ = unset_coord;
+    bool out_of_memory_ = false;
+};
+
+}  // namespace
+
+int vxgeo_envelop_geometry(spatialobject& geometry) {
+    envelope_pass pass;
+    extent all;
+    for (st_geometric_primitive& primitive : primitives_of(geometry)) {
+        const extent own = pass.measure(primitive);
+        own.store_envelope(primitive);
+        all.merge(own);
+    }
+    all.store_envelope(geometry);
+    if (is_unset(geometry.centroid)) geometry.centroid = pass.geometry_centroid(all);
+    return !pass.ran_out_of_memory();
+}

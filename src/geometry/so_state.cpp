@@ -1,0 +1,47 @@
+// Making, validating and dropping the prepared state of a geometry.
+#include "geometry/so_state.hpp"
+
+#include "runtime/list.hpp"
+#include "runtime/report.hpp"
+
+namespace {
+
+constexpr reporter report{"vxgeo_utilities"};
+
+constexpr uint32_t state_magic = 20030923;
+
+int32_t primitive_count(const spatialobject* geometry) {
+    return geometry ? static_cast<int32_t>(count_of(geometry->primitives)) : 0;
+}
+
+}  // namespace
+
+vxgeo_so_state* vxgeo_so_state_create(const spatialobject* geometry) {
+    const int32_t count = primitive_count(geometry);
+    if (count == 0) return nullptr;
+    owned<so_state_slot[]> slots = allocate_array<so_state_slot>(count);
+    if (!slots) return nullptr;
+    std::fill_n(slots.get(), count, so_state_slot{});
+    owned<vxgeo_so_state> state = allocate_copy(vxgeo_so_state{state_magic, count, nullptr});
+    if (state) state->slots = slots.release();
+    return state.release();
+}
+
+void vxgeo_so_state_drop(vxgeo_so_state* state) {
+    if (!state) return;
+    if (state->magic != state_magic) {
+        report.bad_argument("state");
+        return;
+    }
+    for (const so_state_slot& slot : std::span(state->slots, state->count)) {
+        if (slot.data) slot.release(slot.data);
+    }
+    gx_free(state->slots);
+    gx_free(state);
+}
+
+int vxgeo_so_state_valid(const vxgeo_so_state* state, const spatialobject* geometry) {
+    if (!state) return 1;
+    return state->magic == state_magic && state->count == primitive_count(geometry) &&
+           (state->count == 0 || state->slots);
+}
