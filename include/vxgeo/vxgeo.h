@@ -8,6 +8,7 @@
 #include "vxgeo/engine.h"
 #include "vxgeo/functions.h"
 #include "vxgeo/geometry.h"
+#include "vxgeo/gml.h"
 #include "vxgeo/latlong.h"
 #include "vxgeo/nlst.h"
 #include "vxgeo/observe.h"
@@ -19,5 +20,6 @@
 #include "vxgeo/stream.h"
 #include "vxgeo/te_cogo.h"
 #include "vxgeo/text.h"
+#include "vxgeo/transfer.h"
 
 #endif

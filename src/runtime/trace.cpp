@@ -54,7 +54,10 @@ void put_directive(bounded_text& out, const directive& d, va_list* values) {
     }
     switch (d.letter) {
         case '\0': return;
-        case 'c': return out.put_formatted(max_conversion_length, "%c", va_arg(*values, int));
+        case 'c': {
+            const char text[] = {static_cast<char>(va_arg(*values, int)), '\0'};  // a zero byte puts nothing
+            return out.put(text);
+        }
         case 's': return out.put_formatted(max_conversion_length, d.format, va_arg(*values, const char*));
         case 'd': return put_number<int>(out, d, values);
         case 'u':

@@ -128,17 +128,3 @@ int vxgeo_blob_write_bulk(vxgeo_blob* stream, const void* bytes, uint32_t size) 
 bool open_with_magic(vxgeo_blob& stream, const void* blob, blob_magic& magic) {
     return blob && vxgeo_blob_open(&stream, blob) && vxgeo_blob_read_uc4(&stream, magic.characters.data());
 }
-
-void* wrapped_format::wrap(byte_span payload, uint32_t csid) const {
-    if (!payload.data() && !payload.empty()) return nullptr;
-    const std::string_view magic = csid ? with_csid : without_csid;
-    const uint64_t size = uint64_t{prefix_size} + magic.size() + (csid ? sizeof csid : 0) + payload.size();
-    unsigned char* const blob = allocate_array<unsigned char>(size).release();
-    if (!blob) return nullptr;
-    unsigned char* cursor = blob;
-    store_numbers(cursor, static_cast<uint32_t>(size));
-    cursor = std::copy(magic.begin(), magic.end(), cursor);
-    if (csid) store_numbers(cursor, csid);
-    std::copy(payload.begin(), payload.end(), cursor);
-    return blob;
-}

@@ -1,4 +1,4 @@
-// Typed reading and writing on a vxgeo_blob, and the frame that wraps a foreign format's bytes in a blob.
+// Typed reading and writing on a vxgeo_blob.
 #pragma once
 
 #include <array>
@@ -50,19 +50,3 @@ template <class... Numbers>
 
 // Opens a blob and reads its magic; false for a null blob or one that is too short.
 [[nodiscard]] bool open_with_magic(vxgeo_blob& stream, const void* blob, blob_magic& magic);
-
-// A foreign format lies in a blob behind one of two magics: the second says that a u32 csid comes first.
-struct wrapped_format {
-    std::string_view without_csid, with_csid;
-
-    bool has(const blob_magic& magic) const { return magic == without_csid || magic == with_csid; }
-    // Moves a stream from behind the magic to the payload. The csid is written only when the blob has one.
-    [[nodiscard]] bool read_csid(vxgeo_blob& stream, const blob_magic& magic, uint32_t& csid) const {
-        return magic != with_csid || read_fields(stream, csid);
-    }
-    // A new blob, or null.
-    void* wrap(byte_span payload, uint32_t csid) const;
-};
-
-inline constexpr wrapped_format wrapped_wkb{"OGC0", "OGC1"};
-inline constexpr wrapped_format wrapped_transfer_record{"MX00", "MX01"};

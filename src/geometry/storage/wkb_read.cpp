@@ -1,0 +1,109 @@
+// Reading well-known binary. Collections are flattened, so their nesting needs no recursion: the reader only counts
+// how many items it is still owed.
+#include "geometry/storage/byte_order.hpp"
+#include "geometry/storage/wkb.hpp"
+
+namespace {
+
+struct wkb_input {
+    byte_span rest;
+    std::endian order = std::endian::little;  // of the item being read
+};
+
+bool too_short() { return ogc_report.bad_argument("TOO BIG", "vxgeo_ogc_port_decode"); }
+
+template <class... Numbers>
+bool vxgeo_ogc_port_decode(wkb_input& in, Numbers&... numbers) {
+    constexpr size_t size = (sizeof numbers + ...);
+    if (in.rest.size() < size) return too_short();
+    const unsigned char* cursor = in.rest.data();
+    load_numbers(cursor, in.order, numbers...);
+    in.rest = in.rest.subspan(size);
+    return true;
+}
+
+bool decode_header(wkb_input& in, wkb_type& type) {
+    uint8_t order = 0;
+    if (!vxgeo_ogc_port_decode(in, order)) return false;
+    in.order = order == wkb_little_endian ? std::endian::little : std::endian::big;
+    if (!vxgeo_ogc_port_decode(in, type)) return false;
+    return (type != wkb_type::none && type <= wkb_type::collection) ||
+           ogc_report.bad_argument("data", "vxgeo_ogc_decode_wkb_v1_geometry");
+}
+
+bool decode_position(wkb_input& in, st_coord& p) {
+    p.z = VXGEO_ZNULL;
+    return vxgeo_ogc_port_decode(in, p.x, p.y);
+}
+
+bool vxgeo_ogc_decode_coords(wkb_input& in, nlst*& coords) {
+    uint32_t count = 0;
+    if (!vxgeo_ogc_port_decode(in, count)) return false;
+    if (count > in.rest.size() / wkb_position_size) return too_short();
+    owned_list<st_coord> list;
+    if (!list.resize_uninitialised(count)) return false;
+    for (st_coord& p : list) decode_position(in, p);
+    coords = list.release();
+    return true;
+}
+
+bool vxgeo_ogc_decode_linestring(wkb_input& in, st_curve& curve) { return vxgeo_ogc_decode_coords(in, curve.coords); }
+
+bool decode_ring(wkb_input& in, st_path& ring) {
+    owned_curve curve;
+    return vxgeo_ogc_decode_linestring(in, *curve) && move_into(ring.curves, curve);
+}
+
+bool vxgeo_ogc_decode_rings(wkb_input& in, st_polygon& polygon) {
+    uint32_t count = 0;
+    if (!vxgeo_ogc_port_decode(in, count)) return false;
+    if (count > 0 && !decode_ring(in, polygon.exterior)) return false;
+    for (uint32_t ring = 1; ring < count; ++ring) {
+        owned_path hole;
+        if (!decode_ring(in, *hole) || !move_into(polygon.interiors, hole)) return false;
+    }
+    return true;
+}
+
+bool decode_primitive(wkb_input& in, wkb_type type, spatialobject& geometry) {
+    if (type == wkb_type::point) {
+        owned_point point;
+        return decode_position(in, point->coord) && move_into(geometry, point);
+    }
+    if (type == wkb_type::linestring) {
+        owned_curve curve;
+        return vxgeo_ogc_decode_linestring(in, *curve) && move_into(geometry, curve);
+    }
+    owned_polygon polygon;
+    return vxgeo_ogc_decode_rings(in, *polygon) && move_into(geometry, polygon);
+}
+
+bool vxgeo_ogc_decode_wkb_v1_geometry(wkb_input& in, spatialobject& geometry) {
+    for (uint64_t owed = 1; owed > 0; --owed) {
+        wkb_type type = wkb_type::none;
+        if (!decode_header(in, type)) return false;
+        if (geometry.ogc_type == VXGEO_OGC_NONE) geometry.ogc_type = ogc_type_of(type);
+        if (in.rest.empty()) continue;  // a header alone at the very end is an empty geometry
+
+        uint32_t items = 0;
+        if (!(holds_items(type) ? vxgeo_ogc_port_decode(in, items) : decode_primitive(in, type, geometry)))
+            return false;
+        owed += items;
+    }
+    return true;
+}
+
+}  // namespace
+
+int vxgeo_ogc_cast_to_geometry(spatialobject* geometry, const void* wkb, uint32_t size, uint32_t csid) {
+    if (!geometry) return ogc_report.bad_argument("so");
+    *geometry = blank_geometry;
+    owned_geometry read;
+    read->csid = static_cast<int32_t>(csid);
+    wkb_input in{bytes_at(wkb, wkb ? size : 0)};
+    if (!vxgeo_ogc_decode_wkb_v1_geometry(in, *read)) return 0;
+    if (!in.rest.empty()) return ogc_report.bad_argument("data");
+    *geometry = read.release();
+    vxgeo_prepare_geometry(geometry);
+    return 1;
+}

@@ -1,0 +1,211 @@
+// Writing well-known binary, and deriving the OGC type that a geometry would be written as.
+//
+// A first pass builds the vertex lists, counts what can be written and sizes it; the second fills a buffer of exactly
+// that size. Both take a primitive's vertices from the same place, so they cannot disagree.
+#include <array>
+
+#include "geometry/check.hpp"
+#include "geometry/storage/byte_order.hpp"
+#include "geometry/storage/wkb.hpp"
+
+namespace {
+
+constexpr uint64_t header_size = sizeof wkb_little_endian + sizeof(wkb_type);
+constexpr uint64_t count_size = sizeof(uint32_t);
+constexpr uint32_t counter_clockwise = 0, clockwise = 1;
+
+using vertex_span = std::span<const st_coord>;
+
+// What is written of a path, once it is joined. One that is not contiguous is left out.
+vertex_span written_vertices(const st_path& path) {
+    return elements<st_coord>(path.contiguous ? path.vertices : nullptr);
+}
+
+vertex_span line_vertices(st_geometric_primitive& line) {
+    return line.type == VXGEO_CURVE ? vertices_of(line.body.curve) : written_vertices(line.body.path);
+}
+
+// visit(ring) for the rings that are written: those with vertices, and none when the exterior has none.
+template <class Visit>
+void for_each_written_ring(st_polygon& polygon, Visit visit) {
+    if (written_vertices(polygon.exterior).empty()) return;
+    for_each_ring(polygon, [&](st_path& ring) {
+        if (!written_vertices(ring).empty()) visit(ring);
+        return true;
+    });
+}
+
+// ---- Sizing
+
+struct vxgeo_ogc_scan_record {
+    uint64_t size = 0;  // of the items, each with its header
+    uint32_t points = 0, lines = 0, polygons = 0;
+
+    uint32_t items() const { return points + lines + polygons; }
+};
+
+uint64_t coords_size(vertex_span vertices) { return count_size + uint64_t{wkb_position_size} * vertices.size(); }
+
+bool build_vertex_lists(st_geometric_primitive& primitive) {
+    if (primitive.type == VXGEO_CURVE) {
+        st_curve& curve = primitive.body.curve;
+        return !is_densified_kind(curve) || vxgeo_get_coord_list(&curve);
+    }
+    return for_each_path(primitive,
+                         [](st_path& path) { return !path.contiguous || path.vertices || vxgeo_path(&path); });
+}
+
+void vxgeo_ogc_scan_polygon(st_polygon& polygon, vxgeo_ogc_scan_record& scan) {
+    ++scan.polygons;
+    scan.size += header_size + count_size;
+    for_each_written_ring(polygon, [&](const st_path& ring) { scan.size += coords_size(written_vertices(ring)); });
+}
+
+void scan_line(vertex_span vertices, int32_t ogc_type, vxgeo_ogc_scan_record& scan) {
+    // A LineString may be empty, but only one of them.
+    scan.lines += !vertices.empty() || ogc_type == VXGEO_OGC_LINESTRING;
+    if (!vertices.empty()) scan.size += header_size + coords_size(vertices);
+}
+
+void vxgeo_ogc_scan_primitive(st_geometric_primitive& primitive, int32_t ogc_type, vxgeo_ogc_scan_record& scan) {
+    switch (primitive.type) {
+        case VXGEO_POINT:
+            ++scan.points;
+            scan.size += header_size + wkb_position_size;
+            break;
+        case VXGEO_CURVE:
+        case VXGEO_PATH: scan_line(line_vertices(primitive), ogc_type, scan); break;
+        case VXGEO_POLYGON: vxgeo_ogc_scan_polygon(primitive.body.polygon, scan); break;
+        default: break;
+    }
+}
+
+bool has_usable_flags(spatialobject& geometry) {
+    if (vxgeo_quick_check_geometry(geometry)) return true;
+    return vxgeo_check_geometry(geometry) &&
+           ogc_report(error_code::stale_flags, "function%s", "vxgeo_ogc_scan", "routine%s", "vxgeo_check_geometry");
+}
+
+bool content_fits(wkb_type type, const vxgeo_ogc_scan_record& scan) {
+    if (!holds_items(type) && scan.items() > 1) return false;
+    switch (type) {
+        case wkb_type::point:
+        case wkb_type::multipoint: return scan.items() == scan.points;
+        case wkb_type::linestring:
+        case wkb_type::multilinestring: return scan.items() == scan.lines;
+        case wkb_type::polygon:
+        case wkb_type::multipolygon: return scan.items() == scan.polygons;
+        default: return true;
+    }
+}
+
+wkb_type written_type(const spatialobject& geometry) {
+    const auto ogc_type = static_cast<uint32_t>(geometry.ogc_type);
+    return ogc_type < std::size(ogc_types) ? ogc_types[ogc_type].written_as : wkb_type::none;
+}
+
+// The size of the geometry's WKB, or 0 after a report.
+uint64_t vxgeo_ogc_scan(spatialobject& geometry, vxgeo_ogc_scan_record& scan) {
+    if (!has_usable_flags(geometry)) return 0;
+    for (st_geometric_primitive& primitive : primitives_of(geometry)) {
+        if (!build_vertex_lists(primitive)) return 0;
+        vxgeo_ogc_scan_primitive(primitive, geometry.ogc_type, scan);
+    }
+    const wkb_type type = written_type(geometry);
+    if (type == wkb_type::none) return ogc_report.bad_argument("so");
+    if (!content_fits(type, scan)) {
+        return ogc_report(error_code::ogc_type_mismatch, "what%s", ogc_types[geometry.ogc_type].mismatch_name);
+    }
+    if (scan.size == 0) return header_size;
+    return scan.size + (holds_items(type) ? header_size + count_size : 0);
+}
+
+// ---- Writing
+
+using wkb_cursor = unsigned char*;
+
+void vxgeo_ogc_encode_header(wkb_cursor& out, wkb_type type) { store_numbers(out, wkb_little_endian, type); }
+
+void vxgeo_ogc_encode_point(wkb_cursor& out, const st_coord& p) { store_numbers(out, p.x, p.y); }
+
+void vxgeo_ogc_encode_coords(wkb_cursor& out, vertex_span vertices) {
+    store_numbers(out, static_cast<uint32_t>(vertices.size()));
+    for (const st_coord& p : vertices) vxgeo_ogc_encode_point(out, p);
+}
+
+void encode_line(wkb_cursor& out, vertex_span vertices) {
+    if (vertices.empty()) return;
+    vxgeo_ogc_encode_header(out, wkb_type::linestring);
+    vxgeo_ogc_encode_coords(out, vertices);
+}
+
+void encode_polygon(wkb_cursor& out, st_polygon& polygon) {
+    uint32_t ring_count = 0;
+    for_each_written_ring(polygon, [&](const st_path&) { ++ring_count; });
+    vxgeo_ogc_encode_header(out, wkb_type::polygon);
+    store_numbers(out, ring_count);
+    for_each_written_ring(polygon, [&](st_path& ring) {
+        vxgeo_path_rotation(&ring, &ring == &polygon.exterior ? counter_clockwise : clockwise);
+        vxgeo_ogc_encode_coords(out, written_vertices(ring));
+    });
+}
+
+void vxgeo_ogc_encode_primitive(wkb_cursor& out, st_geometric_primitive& primitive) {
+    switch (primitive.type) {
+        case VXGEO_POINT:
+            vxgeo_ogc_encode_header(out, wkb_type::point);
+            vxgeo_ogc_encode_point(out, primitive.body.point.coord);
+            break;
+        case VXGEO_CURVE:
+        case VXGEO_PATH: encode_line(out, line_vertices(primitive)); break;
+        case VXGEO_POLYGON: encode_polygon(out, primitive.body.polygon); break;
+        default: break;
+    }
+}
+
+void encode_geometry(wkb_cursor& out, spatialobject& geometry, const vxgeo_ogc_scan_record& scan) {
+    const wkb_type type = written_type(geometry);
+    if (scan.size == 0) return vxgeo_ogc_encode_header(out, type);
+    if (holds_items(type)) {
+        vxgeo_ogc_encode_header(out, type);
+        store_numbers(out, scan.items());
+    }
+    for (st_geometric_primitive& primitive : primitives_of(geometry)) vxgeo_ogc_encode_primitive(out, primitive);
+}
+
+}  // namespace
+
+int vxgeo_ogc_cast_from_geometry(spatialobject* geometry, void** wkb, uint32_t* size, uint32_t* csid) {
+    if (!wkb || !size || !csid) return ogc_report.bad_argument("data");
+    *wkb = nullptr;
+    *size = 0;
+    if (!geometry) return ogc_report.bad_argument("so");
+
+    vxgeo_ogc_scan_record scan;
+    const uint64_t needed = vxgeo_ogc_scan(*geometry, scan);
+    if (needed == 0) return 0;
+    owned<unsigned char[]> buffer = allocate_array<unsigned char>(needed);
+    if (!buffer) return 0;
+    wkb_cursor out = buffer.get();
+    encode_geometry(out, *geometry, scan);
+    assert(out == buffer.get() + needed);
+
+    *wkb = buffer.release();
+    *size = static_cast<uint32_t>(needed);
+    *csid = static_cast<uint32_t>(geometry->csid);
+    return 1;
+}
+
+int vxgeo_ogc_derive_type(spatialobject* geometry, int multi_wanted) {
+    if (!geometry) return ogc_report.bad_argument("so");
+    if (geometry->ogc_type != VXGEO_OGC_NONE) return 1;
+    vxgeo_ogc_scan_record scan;
+    if (vxgeo_ogc_scan(*geometry, scan) == 0) return 0;
+
+    // From the narrowest type to the widest, which takes anything.
+    using enum wkb_type;
+    constexpr std::array types{point, linestring, polygon, multipoint, multilinestring, multipolygon, collection};
+    const auto suits = [&](wkb_type type) { return (holds_items(type) || !multi_wanted) && content_fits(type, scan); };
+    geometry->ogc_type = ogc_type_of(scan.items() == 0 ? collection : *std::ranges::find_if(types, suits));
+    return 1;
+}
