@@ -112,6 +112,9 @@ VXGEO_API void vxgeo_prepare_geometry(spatialobject* geometry);
 // Releases the primitives, leaving a null list and the other fields as they are. Answers 1.
 VXGEO_API int vxgeo_free_geometry(spatialobject* geometry);
 
+// Nulls every `expanded` and `vertices` list WITHOUT releasing it, for a geometry that only borrowed them. Answers 1.
+VXGEO_API int vxgeo_clear_geometry(spatialobject* geometry);
+
 // Appends a record to a list of such records, which takes over what the record owns. 1, or 0 after a report.
 VXGEO_API int vxgeo_add_curve_list(nlst* list, const void* curve);
 VXGEO_API int vxgeo_add_path_list(nlst* list, const void* path);

@@ -23,6 +23,9 @@ VXGEO_API int vxgeo_path_rotation(st_path* path, uint32_t clockwise);
 // and curves without two ends come first. Flags and vertex list are not touched, and on failure nothing is.
 VXGEO_API int vxgeo_curve_sort(st_path* path);
 
+// Reverses an array of coordinates in place.
+VXGEO_API void vxgeo_cogo_poly_reverse(st_coord* coords, int32_t count);
+
 // The Douglas-Peucker simplification of a coordinate list, curve or contiguous path, as a new list for the caller to
 // nlst_free; null on failure and for no coordinates.
 VXGEO_API nlst* vxgeo_filter(const nlst* coords, double tolerance);

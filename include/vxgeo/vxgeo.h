@@ -21,5 +21,6 @@
 #include "vxgeo/te_cogo.h"
 #include "vxgeo/text.h"
 #include "vxgeo/transfer.h"
+#include "vxgeo/text_parts.h"
 
 #endif

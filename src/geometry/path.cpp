@@ -9,6 +9,7 @@
 #include "geometry/views.hpp"
 #include "runtime/report.hpp"
 #include "vxgeo/cogo.h"
+#include "vxgeo/te_cogo.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ void orient_vertices(st_path& path, bool clockwise) {
         gx_cogo_poly_reverse(path.vertices);
     }
 }
+
+void vxgeo_cogo_poly_reverse(st_coord* coords, int32_t count) { gx_te_cogo_poly_reverse(coords, count); }
 
 int vxgeo_path_rotation(st_path* path, uint32_t clockwise) {
     if ((!path || !path->vertices) && !vxgeo_path(path)) return 0;

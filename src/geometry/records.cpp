@@ -82,6 +82,20 @@ int vxgeo_free_geometry(spatialobject* geometry) {
     return 1;
 }
 
+int vxgeo_clear_geometry(spatialobject* geometry) {
+    for (st_geometric_primitive& primitive : primitives_of(geometry ? *geometry : blank_geometry)) {
+        for_each_curve(primitive, [](st_curve& curve) {
+            curve.expanded = nullptr;
+            return true;
+        });
+        for_each_path(primitive, [](st_path& path) {
+            path.vertices = nullptr;
+            return true;
+        });
+    }
+    return 1;
+}
+
 void vxgeo_free_curve_list(nlst* curves) { free_records<st_curve>(curves); }
 void vxgeo_free_path_list(nlst* paths) { free_records<st_path>(paths); }
 void vxgeo_free_geometry_list(nlst* primitives) { free_records<st_geometric_primitive>(primitives); }
