@@ -32,9 +32,10 @@ int gx_te_geo_form_location(gx_te_chain& chain, std::span<const st_coord> points
 // radius or makes a flat arc a line, and marks the chain invalid when their number does not suit its type.
 int gx_te_geo_filter_seg(gx_te_chain& chain, std::span<st_coord>& points, double dist, double bend);
 
-// ---- Thinning. The ends always stay; a distance or tolerance of 0 or less does nothing.
+// ---- Thinning. A distance or tolerance of 0 or less does nothing.
 
-// Drops points nearer than `dist` to the one kept before.
+// Drops points nearer than `dist` to the one kept before. Both ends stay, except that an array of three or more
+// points that all lie that near the first shrinks to that one.
 void gx_te_geo_dist_filter_crd(std::span<st_coord>& points, double dist, bool three_d);
 void gx_te_geo_dist_filter_chain(gx_te_chain& chain, double dist, bool three_d);
 // Douglas-Peucker.
@@ -84,7 +85,7 @@ void gx_te_geo_chain_rotate_start(gx_te_chain& chain);
 
 // Appends a vertex without its tolerance.
 inline int gx_te_geo_point_append(const gx_te_coord& vertex, nlst*& list) { return append<st_coord>(list, vertex); }
-// Appends the chain's points. A circle runs clockwise from its leftmost point; a flat arc gives nothing.
+// Appends the chain's points. A circle runs clockwise; a flat arc gives nothing.
 int gx_te_geo_get_coords_list(const gx_te_chain& chain, nlst*& list, bool expand);
 // Replaces `points` by the chain's points.
 int gx_te_geo_get_coords(const gx_te_chain& chain, owned_list<st_coord>& points, bool expand);

@@ -5,7 +5,7 @@
 #include "vxgeo/engine.h"
 
 // Prepares the geometry, sorts the parents (which may be null) most common first, applies the rules' mixture mode and
-// calls the output callback; returns its answer, or 1 when there is none. The geometry and the parents stay the
+// calls the output callback; 1 when that answers 1 or there is none. The geometry and the parents stay the
 // caller's to free, though the primitives may have been taken away. Counting the output is also left to the caller.
 int gx_te_assembly_method(spatialobject& geometry, nlst* parents, const gx_te_rules& rules,
                           const gx_te_callback& output);
@@ -15,8 +15,9 @@ int gx_te_assembly_method(spatialobject& geometry, nlst* parents, const gx_te_ru
 int gx_te_assembly_check_mixture(bool& skipped, spatialobject& geometry, uint32_t mode,
                                  owned_list<spatialobject>& split);
 
-// Moves all primitives of a prepared result to the end of the target, and leaves the target prepared in time
-// proportional to what moved. After a failure both are as they were.
+// Moves all primitives of the source to the end of the target. After a failure both are as they were.
+[[nodiscard]] bool move_primitives(spatialobject& target, spatialobject& source);
+// The same for a prepared result, leaving the target prepared in time proportional to what moved.
 [[nodiscard]] bool absorb_output(spatialobject& target, spatialobject& result);
 
 // Whether the filter drops anything.

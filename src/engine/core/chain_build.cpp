@@ -1,0 +1,223 @@
+// Giving a chain its vertices, thinning them, and checking what is left.
+#include "cogo/tolerance.hpp"
+#include "engine/core/chain_shape.hpp"
+#include "engine/core/parents.hpp"
+#include "engine/noding/clean_points.hpp"
+#include "runtime/report.hpp"
+#include "vxgeo/cogo.h"
+#include "vxgeo/te_cogo.h"
+
+namespace {
+
+constexpr reporter report{"gx_te_geo_chain"};
+
+// Moving a coordinate by less than this share of its size would be lost in rounding.
+constexpr double coordinate_resolution = 1e14;
+
+constexpr size_t arc_points = 3;
+
+// Compacts two or more points so that none is `near` the one kept before it, and returns how many are left. The
+// last point always stays: when it is too near, the one kept before it goes instead, even if that is the first.
+template <class Point, class Near>
+size_t drop_near_neighbours(std::span<Point> points, Near near) {
+    size_t last = 0;
+    for (const Point& point : points.subspan(1, points.size() - 2)) {
+        if (!near(points[last], point)) points[++last] = point;
+    }
+    if (!near(points[last], points.back())) ++last;
+    points[last] = points.back();
+    return last + 1;
+}
+
+auto nearer_than(double dist, bool three_d) {
+    return [limit = std::max(dist, te_cogo_epsilon), three_d](const st_coord& a, const st_coord& b) {
+        return (three_d ? distance_3d(a, b) : distance_2d(a, b)) < limit;
+    };
+}
+
+// Compacts `items`, which lie at `points`, to those that Douglas-Peucker keeps.
+template <class Item>
+bool drop_slight_bends(std::span<Item>& items, std::span<const st_coord> points, double tol, bool three_d) {
+    scratch_list<int32_t> dropped;
+    if (!dropped.resize(points.size())) return report.engine_memory();
+    gx_cogo_filter_smax(points.data(), dropped.data(), tol, 0, dropped.size() - 1, three_d);
+    size_t kept = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (dropped[i] != GX_COGO_DP_DROP) items[kept++] = items[i];
+    }
+    items = items.first(kept);
+    return true;
+}
+
+double interior_tolerance(chain_type type, double end_tol, double vertex_tol) {
+    if (type == chain_type::arc) return 0;
+    return type == chain_type::circle || type == chain_type::node ? end_tol : vertex_tol;
+}
+
+void fit_arc(gx_te_chain& chain, std::span<st_coord>& points) {
+    gx_te_cogo_arc arc;
+    if (gx_te_cogo_arc_3pts(&points[0], &points[1], &points[2], &arc, nullptr) == GX_TE_COGO_OK) {
+        chain.radius = arc.circle.radius;
+        return;
+    }
+    chain.type = chain_type::line;
+    chain.radius = 0;
+    points[1] = points[2];
+    points = points.first(2);
+}
+
+// The box of the vertices, grown by the largest of their tolerances and the given one.
+mer tolerant_box(std::span<const gx_te_coord> vertices, double tol) {
+    const gx_te_coord& first = vertices.front();
+    mer box{first.x, first.y, VXGEO_ZNULL, first.x, first.y, VXGEO_ZNULL};
+    for (const gx_te_coord& vertex : vertices) {
+        gx_te_geo_mer_union(box, {vertex.x, vertex.y, VXGEO_ZNULL, vertex.x, vertex.y, VXGEO_ZNULL});
+        tol = std::max(tol, vertex.tol);
+    }
+    gx_te_geo_enlarge_mer(box, tol);
+    return box;
+}
+
+void turn_surfaces_into_spikes(nlst* parents) {
+    for (gx_te_parent& parent : parents_in(parents)) {
+        if (!gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE)) continue;
+        gx_te_parent_flag_clear(parent, GX_TE_PARENT_SURFACE);
+        gx_te_parent_flag_set(parent, GX_TE_PARENT_SPIKE);
+    }
+}
+
+int mark(gx_te_chain& chain, chain_status status) {
+    chain.status = status;
+    return 1;
+}
+
+}  // namespace
+
+void gx_te_geo_enlarge_mer(mer& box, double distance) {
+    if (distance > 0) {
+        const double size =
+            std::max({std::fabs(box.xmin), std::fabs(box.ymin), std::fabs(box.xmax), std::fabs(box.ymax)});
+        distance = std::max(distance, size / coordinate_resolution);
+    }
+    box.xmin -= distance;
+    box.ymin -= distance;
+    box.xmax += distance;
+    box.ymax += distance;
+}
+
+void gx_te_merge_z(st_coord& a, st_coord& b) {
+    if (has_z(a) && has_z(b)) {
+        a.z = b.z = (a.z + b.z) / 2;
+    } else {
+        a.z = b.z = has_z(a) ? a.z : has_z(b) ? b.z : VXGEO_ZNULL;
+    }
+}
+
+int gx_te_geo_form_location(gx_te_chain& chain, std::span<const st_coord> points, double end_tol, double vertex_tol) {
+    if (!is_live(chain) || points.empty()) return 1;
+    owned_list<gx_te_coord> vertices;
+    if (!vertices.resize_uninitialised(points.size())) return report.engine_memory();
+
+    const double tol = interior_tolerance(chain.type, end_tol, vertex_tol);
+    std::ranges::transform(points, vertices.begin(), [tol](const st_coord& p) { return gx_te_coord{p, tol}; });
+    if (chain.type == chain_type::path && points.size() > 2 &&
+        same_fuzzy_point(points.front(), points.back(), engine_tolerance)) {
+        vertices.back() = vertices.front();  // a ring has no ends
+    } else {
+        vertices.front().tol = vertices.back().tol = end_tol;
+    }
+    chain.coords = vertices.release();
+    return gx_te_cluster_clean_points(chain, true, engine_tolerance);
+}
+
+int gx_te_geo_filter_seg(gx_te_chain& chain, std::span<st_coord>& points, double dist, double bend) {
+    if (!is_live(chain) || points.empty()) return 1;
+    switch (chain.type) {
+        case chain_type::node: return 1;
+        case chain_type::circle: return points.size() == 1 || mark(chain, chain_status::invalid);
+        case chain_type::arc:
+            if (points.size() != arc_points) return mark(chain, chain_status::invalid);
+            fit_arc(chain, points);
+            return 1;
+        default: gx_te_geo_dist_filter_crd(points, dist, true); return gx_te_geo_bend_filter_crd(points, bend, true);
+    }
+}
+
+void gx_te_geo_dist_filter_crd(std::span<st_coord>& points, double dist, bool three_d) {
+    if (points.size() < 3 || !(dist > 0)) return;
+    const st_coord first = points.front();
+    points = points.first(drop_near_neighbours(points, nearer_than(dist, three_d)));
+    points.front() = first;
+}
+
+void gx_te_geo_dist_filter_chain(gx_te_chain& chain, double dist, bool three_d) {
+    const std::span<gx_te_coord> vertices = coords_of(chain);
+    if (!is_live(chain) || vertices.size() < 3 || !(dist > 0)) return;
+    const gx_te_coord first = vertices.front(), last = vertices.back();
+    keep_first(chain.coords, std::max<size_t>(drop_near_neighbours(vertices, nearer_than(dist, three_d)), 2));
+    coords_of(chain).front() = first;
+    coords_of(chain).back() = last;
+}
+
+int gx_te_geo_bend_filter_crd(std::span<st_coord>& points, double tol, bool three_d) {
+    return points.size() < 3 || !(tol > 0) || drop_slight_bends(points, points, tol, three_d);
+}
+
+int gx_te_geo_bend_filter_chain(gx_te_chain& chain, double tol, bool three_d) {
+    std::span<gx_te_coord> vertices = coords_of(chain);
+    if (!is_live(chain) || vertices.size() < 3 || !(tol > 0)) return 1;
+    owned_list<st_coord> points;
+    if (!gx_te_geo_get_coords(chain, points, false)) return report.engine_memory();
+    if (!drop_slight_bends(vertices, points.span(), tol, three_d)) return 0;
+    keep_first(chain.coords, vertices.size());
+    return 1;
+}
+
+int gx_te_geo_filter_chain(gx_te_chain& chain, double dist, double bend, double clean_tol) {
+    if (chain.type != chain_type::path && chain.type != chain_type::curve) return 1;
+    const uint32_t before = count_of(chain.coords);
+    gx_te_geo_dist_filter_chain(chain, dist, true);
+    if (!gx_te_geo_bend_filter_chain(chain, bend, true)) return 0;
+    return count_of(chain.coords) == before || gx_te_cluster_clean_points(chain, true, clean_tol);
+}
+
+int gx_te_geo_chain_path_check(gx_te_chain& chain, bool remove_duplicates, double tol) {
+    if (!is_live(chain) || count_of(chain.coords) < 2) return mark(chain, chain_status::deleted);
+    tol = std::max(engine_tolerance, tol);
+    if (remove_duplicates) {
+        const auto repeats = [tol](const gx_te_coord& a, const gx_te_coord& b) {
+            return same_fuzzy_point_3d(a, b, std::max({tol, a.tol, b.tol}));
+        };
+        keep_first(chain.coords, drop_near_neighbours(coords_of(chain), repeats));
+    }
+
+    const std::span<const gx_te_coord> vertices = coords_of(chain);
+    if (vertices.size() < 2) return mark(chain, chain_status::deleted);
+    chain.mer = tolerant_box(vertices, tol);
+    if (vertices.size() == 2) {
+        chain.type = chain_type::line;
+        return 1;
+    }
+    const bool flat_ring = same_fuzzy_point_3d(vertices.front(), vertices.back(), tol) &&
+                           std::fabs(gx_te_geo_chain_area(chain)) <= negligible_area;
+    return !flat_ring || gx_te_geo_chain_spike_check(chain, nullptr, true, tol);
+}
+
+int gx_te_geo_chain_spike_check(gx_te_chain& chain, bool* is_spike, bool fold, double tol) {
+    if (is_spike) *is_spike = false;
+    const std::span<const gx_te_coord> vertices = coords_of(chain);
+    if (!is_live(chain) || vertices.size() < (is_node(chain) ? 1 : 2)) return mark(chain, chain_status::deleted);
+    if (vertices.size() < 3) return 1;
+
+    const size_t outward = (vertices.size() + 1) / 2;
+    const auto same = [tol](const st_coord& a, const st_coord& b) { return same_fuzzy_point(a, b, tol); };
+    if (!std::equal(vertices.begin(), vertices.begin() + outward, vertices.rbegin(), same)) return 1;
+    if (is_spike) *is_spike = true;
+    if (outward > 2 && !fold) return 1;
+
+    keep_first(chain.coords, outward);
+    if (outward == 2) chain.type = chain_type::line;
+    turn_surfaces_into_spikes(chain.left);
+    turn_surfaces_into_spikes(chain.right);
+    return gx_te_parents_list_transfer(chain, chain_side::both, chain_side::both);
+}
