@@ -5,6 +5,7 @@
 #include "vxgeo/cogo.h"
 #include "vxgeo/construct.h"
 #include "vxgeo/coord.h"
+#include "vxgeo/encode.h"
 #include "vxgeo/engine.h"
 #include "vxgeo/functions.h"
 #include "vxgeo/geometry.h"

@@ -54,7 +54,7 @@ inline constexpr int32_t ref_side_none = -1;
 
 // Sets `same` when the references tagged ref_side_a and ref_side_b describe one line: shared vertices come in the
 // same or in reversed order, and every other vertex lies on the other side's segments. `which` names a side that has
-// such extra vertices, or ref_side_none. Reorders the references. Answers 0 without memory.
+// such extra vertices, or ref_side_none. Leaves the references in disorder. Answers 1.
 int gx_te_duplicates_coord_match_list(std::span<gx_te_coord_ref> refs, int32_t& which, bool& same);
 
 // Counts in each link the coinciding vertices of other chains: ref_unlinked for none, 0 for exactly one, more for
