@@ -45,6 +45,7 @@ struct gx_te_poly {
 };
 
 inline bool is_closed(const gx_te_poly& ring) { return ring.status == ring_status::closed; }
+inline bool is_negative(const gx_te_poly& ring) { return ring.area <= 0; }
 
 inline std::span<gx_te_poly> polys_of(nlst* polygons) { return elements<gx_te_poly>(polygons); }
 inline gx_te_poly& poly_at(nlst* polygons, int32_t id) { return polys_of(polygons)[id]; }

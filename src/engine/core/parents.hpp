@@ -52,6 +52,11 @@ void gx_te_parents_sort_by_flag(nlst* list);
 
 // ---- The sides of a chain. `both` means left, then right; `compress` compresses a list that received something.
 
+// Whether a parent on either side carries any of the flags.
+inline bool has_parent_flagged(const gx_te_chain& chain, uint32_t flags) {
+    return gx_te_parents_count_flagged(chain.left, flags) > 0 || gx_te_parents_count_flagged(chain.right, flags) > 0;
+}
+
 // Frees the side's lists.
 void gx_te_parents_list_init(gx_te_chain& chain, chain_side side);
 

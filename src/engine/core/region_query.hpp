@@ -26,6 +26,7 @@ public:
     explicit region_index(nlst* chains) : chains_(chains) {}
 
     nlst* chains() const { return chains_; }
+    bool has_rings(region_mode mode) const;
 
     // Replaces `rows` by those of the mode's rings whose mer meets the box, last row first. False without memory.
     [[nodiscard]] bool find(region_mode mode, const box2d& box, scratch_list<uint32_t>& rows);
@@ -65,9 +66,8 @@ struct gx_te_overlay_query {
     double threshold = 0;        // least tolerance of the point tests
     bool touch = false;          // a point outside a ring decides nothing, and contact is reported as on_edge
 
-    // When given, the query goes on after the first region and appends the pid of each to this list of int32_t.
-    nlst** cutters = nullptr;
-    // When given, receives each region found.
+    // With either of these the query goes on after the first region and appends each one that it finds.
+    nlst** cutters = nullptr;  // int32_t pids
     scratch_list<region_hit>* regions = nullptr;
 
     // The answer, and the last region found.

@@ -13,7 +13,8 @@ class ring_locator {
 public:
     // Vertices that answer like the ring's own for everything within `reach` of the point; nothing without memory.
     // They are good until the next call. A ring is known by its id and must not change meanwhile.
-    std::optional<std::span<const gx_te_coord>> near(const gx_te_chain& ring, const st_coord& point, double reach);
+    std::optional<std::span<const gx_te_coord>> shortened_for(const gx_te_chain& ring, const st_coord& point,
+                                                              double reach);
 
 private:
     struct ring_record {

@@ -1,0 +1,249 @@
+#include "engine/core/region_query.hpp"
+
+#include "cogo/ring.hpp"
+#include "cogo/tolerance.hpp"
+#include "engine/core/containers.hpp"
+
+namespace {
+
+// Noding may have moved a chain off its ring by the working tolerance.
+constexpr double least_point_tolerance = 1.5 * default_work_tolerance;
+
+constexpr bool is_contact(region_relation relation) {
+    return relation == region_relation::on_edge || relation == region_relation::on_vertex;
+}
+
+st_coord halfway(const st_coord& a, const st_coord& b) { return a + 0.5 * (b - a); }
+
+// One query's points against one ring after another. Point is st_coord, or gx_te_coord for a chain's own vertices.
+template <class Point>
+class region_search {
+public:
+    region_search(gx_te_overlay_query& query, std::span<const Point> points, region_index& index)
+        : query_(query),
+          points_(points),
+          index_(index),
+          tolerance_(std::max(least_point_tolerance, query.threshold)),
+          closed_(!query.multi && same_fuzzy_point(points.front(), points.back(), engine_tolerance)) {}
+
+    bool run() {
+        scratch_list<uint32_t> rows;
+        if (!find_candidates(rows)) return false;
+        scratch_list<int32_t> hole_pids;
+        for (const uint32_t row : rows) {
+            const gx_te_chain& ring = chains_of(index_.chains())[row];
+            if (!query_.own_feature && query_.coords.empty() && ring.pid == query_.chain->pid) continue;
+            const region_relation relation = relation_to(ring);
+            if (out_of_memory_) return false;
+            if (relation == region_relation::outside) continue;
+
+            if (ring.type == chain_type::island) {
+                if (!hole_pids.append(ring.pid)) return false;
+            } else if (!gx_te_walk_chain_overlay_hole_isl(hole_pids, ring.pid) && counts(relation)) {
+                if (!record(ring, relation)) return false;
+                if (!query_.cutters && !query_.regions && query_.relation != region_relation::on_edge) break;
+            }
+        }
+        return true;
+    }
+
+private:
+    // Only a ring that reaches as far left as the query can hold it; and unless a point outside is forgiven, only
+    // one that holds the first point.
+    bool find_candidates(scratch_list<uint32_t>& rows) {
+        if (!index_.has_rings(query_.mode)) return true;
+        box2d extent = empty_box;
+        for (const st_coord& point : points_) extent = united(extent, box_of(point));
+        const box2d left_edge{extent.xmin, extent.ymin, extent.xmin, extent.ymax};
+        const box2d window = widened(query_.touch ? left_edge : box_of(points_.front()), tolerance_);
+        if (!index_.find(query_.mode, window, rows)) return false;
+        const std::span<const gx_te_chain> chains = chains_of(index_.chains());
+        rows.remove_where([&](uint32_t row) { return chains[row].mer.xmin > extent.xmin + tolerance_; });
+        return true;
+    }
+
+    bool counts(region_relation relation) const {
+        return relation == region_relation::inside || closed_ || query_.line_boundary;
+    }
+
+    bool record(const gx_te_chain& region, region_relation relation) {
+        if (relation != region_relation::inside && !query_.touch) {
+            relation = query_.line_boundary ? region_relation::along_boundary : region_relation::inside;
+        }
+        query_.relation = relation;
+        query_.region_pid = region.pid;
+        query_.region_id = region.id;
+        return (!query_.cutters || append(*query_.cutters, region.pid)) &&
+               (!query_.regions || query_.regions->append({region.id, relation}));
+    }
+
+    // Outside, inside, or on_edge when the query only runs along the ring.
+    region_relation relation_to(const gx_te_chain& ring) {
+        const bool is_hole = ring.type == chain_type::island;
+        const bool identical = is_identical_to(ring);
+        if (!identical) {
+            const region_relation relation = relation_of_vertices(ring, is_hole);
+            if (relation != region_relation::on_edge) return relation;
+        }
+        if (query_.own_feature && is_hole) return region_relation::outside;
+        if (query_.own_feature && points_.size() == 1) return region_relation::inside;
+        return closed_ && !identical ? relation_of_interior(ring) : region_relation::on_edge;
+    }
+
+    bool is_identical_to(const gx_te_chain& ring) const {
+        if constexpr (std::is_same_v<Point, st_coord>) {
+            return closed_ && gx_te_walk_chain_overlay_identical(ring, points_);
+        }
+        return false;
+    }
+
+    region_relation relation_of_vertices(const gx_te_chain& ring, bool is_hole) {
+        bool touched = false, strayed = false;
+        for (const st_coord& point : points_) {
+            const region_relation relation = locate(point, ring);
+            if (relation == region_relation::inside) return relation;
+            (is_contact(relation) ? touched : strayed) = true;
+            if (strayed && !query_.touch) return region_relation::outside;
+        }
+        // To touch a hole from outside is not to lie in it.
+        return touched && !(is_hole && strayed) ? region_relation::on_edge : region_relation::outside;
+    }
+
+    // For a closed query that has no vertex inside the ring.
+    region_relation relation_of_interior(const gx_te_chain& ring) {
+        for (size_t i = 1; i < points_.size(); ++i) {
+            const region_relation relation = locate(halfway(points_[i - 1], points_[i]), ring);
+            if (relation == region_relation::inside) return relation;
+            if (!is_contact(relation) && !query_.touch) return region_relation::outside;
+        }
+        const bool asks_about_area = !query_.touch && !query_.line_boundary && points_.size() >= min_ring_points;
+        return asks_about_area ? relation_of_area(ring) : region_relation::on_edge;
+    }
+
+    // The whole query runs along the ring, so its area lies on one side of it: look beside the tallest segment.
+    region_relation relation_of_area(const gx_te_chain& ring) {
+        const auto rise = [&](size_t i) { return points_[i].y - points_[i - 1].y; };
+        size_t tallest = 1;
+        double turn = 0;
+        for (size_t i = 1; i < points_.size(); ++i) {
+            if (std::fabs(rise(i)) > std::fabs(rise(tallest))) tallest = i;
+            turn += cross(points_[i - 1] - points_[0], points_[i] - points_[0]);
+        }
+        if (turn == 0) return region_relation::on_edge;
+        const bool area_lies_east = (turn < 0) == (rise(tallest) > 0);
+        const st_coord probe = halfway(points_[tallest - 1], points_[tallest]);
+        const bool covered = ring_covers_beside(probe, area_lies_east, vertices_for(probe, ring), tolerance_);
+        return covered ? region_relation::inside : region_relation::outside;
+    }
+
+    region_relation locate(const st_coord& point, const gx_te_chain& ring) {
+        if (!boxes_meet(widened(box_of(point), tolerance_), box_of(ring.mer))) return region_relation::outside;
+        return locate_in_ring(point, vertices_for(point, ring), tolerance_);
+    }
+
+    std::span<const gx_te_coord> vertices_for(const st_coord& point, const gx_te_chain& ring) {
+        const auto vertices = index_.locator().shortened_for(ring, point, tolerance_);
+        if (!vertices) out_of_memory_ = true;
+        return vertices.value_or(coords_of(ring));
+    }
+
+    gx_te_overlay_query& query_;
+    std::span<const Point> points_;
+    region_index& index_;
+    double tolerance_;
+    bool closed_;
+    bool out_of_memory_ = false;
+};
+
+template <class Point>
+bool search_regions(gx_te_overlay_query& query, std::span<const Point> points, region_index& index) {
+    if (points.size() != 2) return points.empty() || region_search<Point>(query, points, index).run();
+    // Both ends of a single segment may lie on a ring that the segment itself does not follow.
+    const st_coord with_middle[] = {points[0], halfway(points[0], points[1]), points[1]};
+    return region_search<st_coord>(query, with_middle, index).run();
+}
+
+template <class Point>
+size_t least_point(std::span<const Point> points) {
+    const auto before = [](const st_coord& a, const st_coord& b) { return gx_te_walk_point_compare(a, b) < 0; };
+    return static_cast<size_t>(std::min_element(points.begin(), points.end(), before) - points.begin());
+}
+
+}  // namespace
+
+bool region_index::has_rings(region_mode mode) const {
+    return has_chains(chains_) && gx_te_walk_overlay_get_next_region(mode, chain_at(chains_, universe_row)) > 0;
+}
+
+bool region_index::load(region_mode mode, ring_set& rings) const {
+    int32_t bound = row_count(chains_);
+    int32_t row = gx_te_walk_overlay_get_next_region(mode, chain_at(chains_, universe_row));
+    while (row > universe_row && row < bound) {
+        const gx_te_chain& ring = chain_at(chains_, row);
+        if (is_region(ring) && count_of(ring.coords) >= min_ring_points && !rings.rows.append(row)) return false;
+        bound = std::exchange(row, gx_te_walk_overlay_get_next_region(mode, ring));
+    }
+    return rings.boxes.build(rings.rows.size(), box_layout::scattered,
+                             [&](uint32_t place) { return box_of(chain_at(chains_, rings.rows[place]).mer); });
+}
+
+bool region_index::find(region_mode mode, const box2d& box, scratch_list<uint32_t>& rows) {
+    std::optional<ring_set>& rings = sets_[static_cast<size_t>(mode)];
+    if (!rings && !load(mode, rings.emplace())) {
+        rings.reset();
+        return false;
+    }
+    if (!rings->boxes.rows_meeting(box, rows)) return false;
+    for (uint32_t& place : rows) place = static_cast<uint32_t>(rings->rows[place]);
+    return true;
+}
+
+int gx_te_walk_chain_overlay_reg(gx_te_overlay_query& query, region_index& regions) {
+    query.relation = region_relation::outside;
+    query.region_pid = -1;
+    query.region_id = no_row;
+    if (!query.coords.empty()) return search_regions(query, query.coords, regions);
+
+    if (!query.chain || !(is_live(*query.chain) || query.chain->status == chain_status::region)) return 1;
+    if (!is_curved(*query.chain)) return search_regions(query, coords_of(*query.chain), regions);
+    owned_list<st_coord> stroke;
+    return gx_te_geo_get_coords(*query.chain, stroke, true) && search_regions<st_coord>(query, stroke.span(), regions);
+}
+
+std::optional<region_relation> gx_te_walk_chain_overlay(gx_te_overlay_query query, region_index& regions) {
+    if (!gx_te_walk_chain_overlay_reg(query, regions)) return std::nullopt;
+    return query.relation;
+}
+
+int32_t gx_te_walk_overlay_get_next_region(region_mode mode, const gx_te_chain& chain) {
+    return mode == region_mode::targets ? chain.fore : mode == region_mode::cutters ? chain.back : chain.free;
+}
+
+bool gx_te_walk_chain_overlay_identical(const gx_te_chain& region, std::span<const st_coord> points) {
+    const std::span<const gx_te_coord> vertices = coords_of(region);
+    if (points.size() != vertices.size() || points.size() < min_ring_points) return false;
+    const size_t corners = points.size() - 1;
+    const size_t first_point = least_point(points), first_vertex = least_point(vertices);
+    const auto match = [&](size_t stride) {
+        size_t point = first_point % corners, vertex = first_vertex % corners;
+        for (size_t matched = 0; matched < corners; ++matched) {
+            if (!same_fuzzy_point(points[point], vertices[vertex], default_work_tolerance)) return false;
+            point = (point + 1) % corners;
+            vertex = (vertex + stride) % corners;
+        }
+        return true;
+    };
+    return match(1) || match(corners - 1);
+}
+
+bool gx_te_walk_chain_overlay_hole_isl(scratch_list<int32_t>& hole_pids, int32_t pid) {
+    int32_t* const found = std::find(hole_pids.begin(), hole_pids.end(), pid);
+    if (found == hole_pids.end()) return false;
+    *found = hole_pids.back();
+    hole_pids.pop_back();
+    return true;
+}
+
+int gx_te_walk_point_compare(const st_coord& a, const st_coord& b) {
+    return a.x != b.x ? compare_values(a.x, b.x) : compare_values(a.y, b.y);
+}

@@ -1,0 +1,179 @@
+#include "engine/formation/face_attributes.hpp"
+
+#include "cogo/ring.hpp"
+#include "cogo/tolerance.hpp"
+#include "runtime/sort.hpp"
+
+namespace {
+
+// A face no larger than this may be no more than a line, and keeps a line's parents.
+constexpr double hairline_area = 1e-10;
+
+const nlst* parents_facing(const gx_te_chain& chain, const gx_te_poly& ring) {
+    return side_facing(chain, ring) == chain_side::right ? chain.right : chain.left;
+}
+
+// The first point of each chain is the last of the one before.
+template <class Point, class List>
+bool extend_ring(List& ring, std::span<Point> course, bool reversed) {
+    if (course.empty()) return true;
+    const size_t first = ring.empty() ? 0 : ring.size() - 1;
+    if (!ring.resize_uninitialised(uint64_t{first} + course.size())) return false;
+    if (reversed) {
+        std::reverse_copy(course.begin(), course.end(), ring.begin() + first);
+    } else {
+        std::copy(course.begin(), course.end(), ring.begin() + first);
+    }
+    return true;
+}
+
+bool measure(gx_te_poly& ring, face_walk& walk) {
+    walk.points.clear();
+    owned_list<st_coord> stroke;
+    bool encloses_nothing = true;
+    for (const gx_te_walk_item& step : walk.steps) {
+        gx_te_chain& chain = *step.chain;
+        const bool added = is_curved(chain) ? gx_te_geo_get_coords(chain, stroke, true) &&
+                                                  extend_ring(walk.points, stroke.span(), step.reversed())
+                                            : extend_ring(walk.points, coords_of(chain), step.reversed());
+        if (!added) return false;
+        encloses_nothing = encloses_nothing && is_two_sided(chain);
+    }
+    gx_te_adjust_coord_info(ring, walk.points.span());
+    ring.n_coords = static_cast<int32_t>(walk.points.size());
+    // The sum over a walk out and back is rounding noise, whose sign would make it a face or a hole at random.
+    ring.area = encloses_nothing ? 0 : gx_te_walk_ring_area(walk.points.span());
+    return true;
+}
+
+// Whether the chain is a line of the first operand, which counts as lying in the target wherever it runs.
+bool is_target_line(const gx_te_chain& chain, uint32_t primary) {
+    if (chain.pid != 0 || is_second_operand(chain.lookup)) return false;
+    // An edge that a cutter's line runs along has lost its pid too.
+    if (primary == GX_TE_DIFFERENCE) return !is_second_operand(chain.lookup_max);
+    return is_one_of(primary, GX_TE_JOIN, GX_TE_INTERSECT);
+}
+
+int32_t covering_surfaces(const nlst* parents) {
+    return static_cast<int32_t>(std::ranges::count_if(parents_in(parents), [](const gx_te_parent& parent) {
+        return gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE) &&
+               !gx_te_parent_flag_test(parent, GX_TE_PARENT_BOUNDARY);
+    }));
+}
+
+bool count_parents(gx_te_poly& ring, face_walk& walk) {
+    // These operators have deleted the chains that not all inputs share. Different stretches of one ring may then
+    // face different inputs, and only those that cover the same stretch count together.
+    const bool by_stretch = is_one_of(walk.rules.primary, GX_TE_INTERSECT, GX_TE_RELATE);
+    int32_t largest_lookup = first_operand;
+    walk.parents.clear();
+    for (const gx_te_walk_item& step : walk.steps) {
+        gx_te_chain& chain = *step.chain;
+        ring.inside_target = ring.inside_target || is_target_line(chain, walk.rules.primary);
+        ring.lookup_min = std::min(ring.lookup_min, chain.lookup);
+        const nlst* parents = parents_facing(chain, ring);
+        if (count_of(parents) == 0 || (ring.Spike && is_two_sided(chain))) continue;
+        largest_lookup = std::max(largest_lookup, chain.lookup);
+        if (by_stretch) {
+            ring.n_parents = std::max(ring.n_parents, covering_surfaces(parents));
+        } else if (!gx_te_merge_parents_lists(walk.parents.slot(), parents)) {
+            return false;
+        }
+    }
+    if (!by_stretch) {
+        if (ring.area > hairline_area) gx_te_parents_keep_flagged(walk.parents.get(), GX_TE_PARENT_SURFACE);
+        gx_te_parents_compress(walk.parents.get());
+        ring.n_parents = static_cast<int32_t>(walk.parents.size());
+    }
+    if (is_second_operand(largest_lookup) && ring.n_parents > 0) ring.lookup_max = largest_lookup;
+    return true;
+}
+
+std::optional<region_relation> locate_face(gx_te_overlay_query query, face_walk& walk) {
+    query.coords = walk.points.span();
+    return gx_te_walk_chain_overlay(query, walk.regions);
+}
+
+void list_as_sliver(gx_te_poly& ring, polygon_list& polygons) {
+    ring.hole_list = std::exchange(polygons[sliver_head_poly].hole_list, ring.id);
+}
+
+// The regions of a BUFFER_SPLIT run are the places that the buffer must leave free.
+bool check_buffer_face(gx_te_poly& ring, face_walk& walk) {
+    const gx_te_rules& rules = walk.rules;
+    const auto relation = locate_face({.threshold = std::max(rules.tol.bend_filter, rules.tol.dist_filter)}, walk);
+    if (!relation) return false;
+    const bool is_gap = ring.area > 0 && ring.n_parents == 0 && rules.stats.counts[GX_TE_COUNT_SECOND_FEATURES] > 0;
+    if (relation == region_relation::outside && !is_gap) return true;
+    list_as_sliver(ring, walk.polygons);
+    return gx_te_walk_overlay_cutter_buffer(ring, walk.chains());
+}
+
+bool check_cover(gx_te_poly& ring, face_walk& walk) {
+    if (walk.rules.primary == GX_TE_BUFFER_SPLIT) return check_buffer_face(ring, walk);
+    const bool wants_cover = is_one_of(walk.rules.primary, GX_TE_CONTIGUOUS, GX_TE_DISSOLVE, GX_TE_BUFFER,
+                                       GX_TE_BUFFER_UNION, GX_TE_ALL_PRESERVE, GX_TE_BUFFER_ALL, GX_TE_BUFFER_OVERLAP);
+    if (!wants_cover || is_negative(ring) || ring.n_parents > 0) return true;
+    const auto relation = locate_face({}, walk);
+    if (relation == region_relation::outside) list_as_sliver(ring, walk.polygons);
+    return relation.has_value();
+}
+
+bool find_cutters(gx_te_poly& ring, face_walk& walk) {
+    const uint32_t primary = walk.rules.primary;
+    if (is_negative(ring) && is_closed(ring)) return true;
+    if (is_cutting(primary) || primary == GX_TE_DIFFERENCE) {
+        if (!ring.inside_target) {
+            const auto relation = locate_face({.mode = region_mode::targets}, walk);
+            if (relation != region_relation::inside) return relation.has_value();
+            ring.inside_target = true;
+        }
+    } else if (!is_one_of(primary, GX_TE_JOIN, GX_TE_BREAK)) {
+        return true;
+    }
+    const region_mode mode = primary == GX_TE_BREAK ? region_mode::all : region_mode::cutters;
+    const auto relation = locate_face({.mode = mode, .cutters = &ring.cutter_list}, walk);
+    ring.cutter = primary != GX_TE_BREAK && relation == region_relation::inside;
+    gx_te_poly_count_cutter(ring.cutter_list, true);
+    return relation.has_value();
+}
+
+}  // namespace
+
+int gx_te_get_poly(gx_te_poly& ring, face_walk& walk) {
+    return measure(ring, walk) && count_parents(ring, walk) && check_cover(ring, walk) && find_cutters(ring, walk);
+}
+
+double gx_te_walk_ring_area(std::span<const st_coord> points) {
+    if (points.size() < min_ring_points || !same_fuzzy_point(points.front(), points.back(), engine_tolerance)) return 0;
+    return clockwise_doubled_area(points) / 2;
+}
+
+void gx_te_adjust_coord_info(gx_te_poly& ring, std::span<const st_coord> points) {
+    mer box = ring.mer;
+    for (const st_coord& point : points) {
+        if (point.x > box.xmax) ring.yxmax = point.y;
+        gx_te_geo_mer_union(box, {point.x, point.y, VXGEO_ZNULL, point.x, point.y, VXGEO_ZNULL});
+    }
+    ring.mer = box;
+}
+
+uint32_t gx_te_poly_count_cutter(nlst* pids, bool remove_repeats) {
+    const std::span<int32_t> values = elements<int32_t>(pids);
+    sort_stably(values);
+    uint32_t distinct = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0 && values[i] == values[i - 1]) continue;
+        if (remove_repeats) values[distinct] = values[i];
+        ++distinct;
+    }
+    if (remove_repeats) keep_first(pids, distinct);
+    return distinct;
+}
+
+int gx_te_walk_overlay_cutter_buffer(const gx_te_poly& ring, nlst* chains) {
+    return ring.discard || walk_ring(ring, chains, [&](const gx_te_walk_item& step) {
+               gx_te_parents_list_init(*step.chain, side_facing(*step.chain, ring));
+               return true;
+           });
+}

@@ -1,0 +1,87 @@
+#include "engine/formation/hole_assignment.hpp"
+
+#include "runtime/report.hpp"
+
+namespace {
+
+constexpr reporter report{"gx_te_islands"};
+
+vector_2d ray_origin(const gx_te_poly& ring) { return {ring.mer.xmax, ring.yxmax}; }
+
+}  // namespace
+
+int gx_te_neg_in_pos(nlst* polygons, std::span<const int32_t> negatives, nlst* chains) {
+    if (negatives.empty()) return 1;
+    // A search may pass through any negative ring, also a discarded one.
+    gx_te_adgvec2_grid grid;
+    for (const gx_te_poly& ring : polys_of(polygons).subspan(first_walked_poly)) {
+        const vector_2d origin = ray_origin(ring);
+        if (is_negative(ring) && !(grid.ray_xs.append(origin.x) && grid.ray_ys.append(origin.y))) return 0;
+    }
+    if (grid.ray_ys.size() == 1) {
+        gx_te_neg_link_pending(polygons, negatives, poly_at(polygons, outside_poly));
+        return 1;
+    }
+    return gx_te_gen_adgvec2_fill(chains, grid) && gx_te_gen_adgvec2_index(grid) &&
+           gx_te_neg_in_pos_grid(negatives, grid, polygons);
+}
+
+int gx_te_neg_in_pos_grid(std::span<const int32_t> negatives, const gx_te_adgvec2_grid& grid, nlst* polygons) {
+    scratch_list<int32_t> pending;
+    for (const int32_t first : negatives) {
+        pending.clear();
+        gx_te_poly* ring = &poly_at(polygons, first);
+        while (is_negative(*ring) && ring->inside == no_poly) {
+            if (!pending.append(ring->id)) return 0;
+            const int32_t met = gx_te_neg_find_poly_of_closest_vector(grid, *ring);
+            // Each ray starts further right than the last, so only coordinates that are no numbers can go round.
+            const bool lost = met == no_poly || met == beyond_poly || pending.size() > count_of(polygons);
+            if (lost) return report.engine_fault("gx_te_neg_find_poly_of_closest_vector");
+            ring = &poly_at(polygons, met);
+        }
+        gx_te_neg_link_pending(polygons, pending.span(), is_negative(*ring) ? poly_at(polygons, ring->inside) : *ring);
+    }
+    return 1;
+}
+
+int32_t gx_te_neg_find_poly_of_closest_vector(const gx_te_adgvec2_grid& grid, const gx_te_poly& ring) {
+    const vector_2d origin = ray_origin(ring);
+    const size_t row = grid.row_of(origin.y);
+    ray_hit best;
+    for (size_t column = grid.column_of(origin.x); column < grid.columns(); ++column) {
+        for (const uint32_t segment : gx_te_gen_adgvec2_grid_pos(grid, row, column)) {
+            gx_te_ray_test_segment(grid.segments[segment], origin, best);
+        }
+        // A long segment may be met far beyond the cell in which it was found.
+        if (column < grid.column_edges.size() && best.x < grid.column_edges[column]) break;
+    }
+    return best.near_ring;
+}
+
+void gx_te_ray_test_segment(const adgvec2& segment, vector_2d origin, ray_hit& best) {
+    const vector_2d &p0 = segment.p0, &p1 = segment.p1;
+    if (origin.y < std::min(p0.y, p1.y) || origin.y > std::max(p0.y, p1.y) || p0.y == p1.y) return;
+    const double x = gx_te_ray_intercept(segment, origin.y);
+    if (!(x > origin.x && x <= best.x)) return;
+
+    const vector_2d away = p1.y == origin.y ? p0 - p1 : p1 - p0;
+    const double lean = away.x / std::fabs(away.y);
+    if (x == best.x && lean > best.lean) return;
+    best = {x, lean, p1.y > p0.y ? segment.polyl : segment.polyr};
+}
+
+double gx_te_ray_intercept(const adgvec2& segment, double y) {
+    const vector_2d &p0 = segment.p0, &p1 = segment.p1;
+    if (y == p0.y) return p0.x;
+    if (y == p1.y) return p1.x;
+    const double x = p0.x + (p1.x - p0.x) * ((y - p0.y) / (p1.y - p0.y));
+    return std::min(std::max(x, std::min(p0.x, p1.x)), std::max(p0.x, p1.x));
+}
+
+void gx_te_neg_link_pending(nlst* polygons, std::span<const int32_t> pending, gx_te_poly& face) {
+    for (const int32_t id : pending) {
+        gx_te_poly& ring = poly_at(polygons, id);
+        ring.inside = face.id;
+        ring.island_list = std::exchange(face.island_list, id);
+    }
+}

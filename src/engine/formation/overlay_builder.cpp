@@ -1,0 +1,118 @@
+// The surface builder of the operators that go by how many inputs cover a place.
+//
+// For an intersection, inheritance has left only the chains that all inputs share. The faces that every input covers
+// are output as polygons, and the chains that border none of them as curves.
+#include "engine/formation/chain_curves.hpp"
+#include "engine/formation/face_sets.hpp"
+#include "engine/formation/surface_builders.hpp"
+#include "engine/formation/surface_output.hpp"
+#include "runtime/report.hpp"
+
+namespace {
+
+constexpr reporter report{"gx_te_poly_ff"};
+
+class intersection_builder {
+public:
+    intersection_builder(nlst* chains, polygon_list& polygons, gx_te_rules& rules)
+        : chains_(chains), polygons_(polygons.get()), rules_(rules), feature_(rules) {}
+
+    bool run() {
+        for (gx_te_poly& ring : polys_of(polygons_)) {
+            if (!announce_progress(rules_)) return false;
+            if (ring.discard) continue;
+            if (is_common_face(ring) ? !add_area(ring) : !borders_common_face(ring.id) && !add_lines(ring))
+                return false;
+        }
+        return hand_over_unless_empty(feature_);
+    }
+
+private:
+    // A pruned ring has a positive area too, but only negatives lie in a face.
+    bool is_common_face(const gx_te_poly& ring) const {
+        return ring.area > 0 && ring.inside == no_poly &&
+               static_cast<uint32_t>(ring.n_parents) == rules_.stats.features;
+    }
+
+    // Whether the ring is the exterior or a hole of such a face.
+    bool borders_common_face(int32_t id) const {
+        const gx_te_poly& ring = poly_at(polygons_, id);
+        return is_common_face(ring) || is_common_face(poly_at(polygons_, ring.inside));
+    }
+
+    // Lines within the face add nothing to it, and must not open it.
+    bool add_area(gx_te_poly& face) {
+        face.status = ring_status::closed;
+        for_each_hole(face, polygons_, [](gx_te_poly& hole) {
+            hole.status = ring_status::closed;
+            hole.discard = hole.area == 0;
+            return true;
+        });
+        return gx_te_output_surfaces(face, polygons_, chains_, feature_);
+    }
+
+    bool add_lines(const gx_te_poly& ring) {
+        if (is_one_of(rules_.secondary, GX_TE_SECONDARY_DISCARD, GX_TE_SECONDARY_EXCURSION)) return true;
+        scratch_list<gx_te_walk_item> pieces;
+        bool touches_area = false;
+        const bool walked = walk_ring(ring, chains_, [&](const gx_te_walk_item& step) {
+            if (!borders_common_face(step.other_face())) return pieces.append(step);
+            touches_area = true;
+            return true;
+        });
+        if (!walked) return false;
+        // Callers rely on an area coming out alone, without the lines that hang on its outside.
+        const bool hangs_on_area = touches_area && ring.area < 0;
+        return pieces.empty() || hangs_on_area || add_new_pieces(pieces.span());
+    }
+
+    bool add_new_pieces(std::span<const gx_te_walk_item> pieces) {
+        if (!taken_ && !(taken_ = gx_te_bitmap_alloc(row_count(chains_)))) return report.engine_memory();
+        curve_list curves;
+        for (const gx_te_walk_item& piece : pieces) {
+            const uint32_t bit = static_cast<uint32_t>(piece.chain->id);
+            if (bit_is_set(taken_.get(), bit)) continue;
+            set_bit(taken_.get(), bit);
+            if (!feature_.add_parents_of(*piece.chain) ||
+                !gx_te_add_new_curve_to_list(*piece.chain, curves.slot(), piece.reversed(), rules_,
+                                             rules_.reconnect_lines == 1)) {
+                return false;
+            }
+        }
+        if (curves.empty()) return true;
+        count_output(rules_, GX_TE_COUNT_OPEN_SURFACES);
+        feature_.geometry().assembled = 0;
+        return move_curves_into(feature_.geometry(), curves.get());
+    }
+
+    nlst* chains_;
+    nlst* polygons_;
+    gx_te_rules& rules_;
+    output_feature feature_;
+    owned<uint8_t[]> taken_;  // the chains already output as curves
+};
+
+bool output_odd_faces(nlst* chains, polygon_list& polygons, gx_te_rules& rules) {
+    if (!gx_te_surface_filter_islands(polygons.get(), chains, rules)) return false;
+    group_list groups;
+    parent_list parents;
+    for (const gx_te_poly& face : polygons) {
+        if (!announce_progress(rules)) return false;
+        if (face.discard || face.area < 0 || (is_closed(face) && !is_selectable(face))) continue;
+        parents.clear();
+        const parent_choice choice = is_closed(face) ? parent_choice::boundary : parent_choice::both_sides;
+        if (!gx_te_surface_collect_parents(face, polygons.get(), chains, parents.slot(), choice, rules)) return false;
+        gx_te_parent_most_common(parents.get());
+        const bool wanted = is_closed(face) ? parents.size() % 2 == 1 : !parents.empty();
+        if (wanted && !groups.append(group_of_first_parent(parents.get(), face.id))) return false;
+    }
+    return gx_te_surf_build_preserve(polygons.get(), chains, rules, groups);
+}
+
+}  // namespace
+
+int gx_te_surf_build_overlay(nlst* chains, polygon_list& polygons, gx_te_rules& rules) {
+    if (polygons.empty()) return 1;
+    return rules.primary == GX_TE_SYMMETRIC_DIFFERENCE ? output_odd_faces(chains, polygons, rules)
+                                                       : intersection_builder(chains, polygons, rules).run();
+}
