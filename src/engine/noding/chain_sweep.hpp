@@ -11,8 +11,8 @@
 // that the walk has reached are unlinked.
 #pragma once
 
-#include "cogo/box_index.hpp"
 #include "engine/core/chain.hpp"
+#include "engine/noding/near_segments.hpp"
 #include "runtime/list.hpp"
 
 // Rows, not pointers: inserting a chain may move every element of the list.
@@ -28,35 +28,38 @@ public:
     ~chain_sweep();
 
     nlst* chains() const { return chains_; }
-    gx_te_chain& chain(int32_t row) const { return elements<gx_te_chain>(chains_)[static_cast<size_t>(row)]; }
+    gx_te_chain& chain(int32_t row) const { return chain_at(chains_, row); }
 
-    // Moves the walk on to `row` and replaces `rows` by the later OK chains whose mers meet its mer, in link order.
+    // Moves the walk on to `row` and replaces `rows` by the later live chains whose mers meet its mer, in link order.
     // False without memory.
     [[nodiscard]] bool neighbours(int32_t row, chain_rows& rows);
 
-    // The OK chains after the walk's present one whose mers meet the window, in link order.
+    // The same for any window, while the walk stays where it is.
     [[nodiscard]] bool ahead_meeting(const mer& window, chain_rows& rows);
 
-    // Links a copy of the piece before the first later chain that does not start left of it, and answers its row;
-    // 0 on failure. The copy takes over the piece's lists.
-    int32_t insert(const gx_te_chain& piece);
+    // Links the piece in before the first later chain that does not start left of it, or last when the walk has not
+    // begun. The list takes over its contents and may move; the record keeps only `id`, its row. False after a report.
+    [[nodiscard]] bool insert(gx_te_chain& piece);
 
-    // To be called after vertices of a later chain were moved, which may have taken its mer elsewhere.
+    // To be called after vertices of a chain were moved, which may have taken its mer elsewhere.
     [[nodiscard]] bool note_moved(int32_t row);
 
-    // The index of a long chain's segments (see near_segments.hpp), kept for as long as the chain keeps its vertex
-    // count; null for a short chain. False without memory.
-    [[nodiscard]] bool segment_runs(int32_t row, const box_index*& runs);
+    // Indexes the segments of a long polyline chain, unless that is done already. False without memory.
+    [[nodiscard]] bool index_segments_of(int32_t row);
+    // The chain with that index, if it has one.
+    indexed_chain indexed(int32_t row) const;
 
 private:
-    struct cached_runs;
+    struct segment_index;
 
     [[nodiscard]] bool index_when_worthwhile();
-    void forget_runs(int32_t row);
+    int32_t gx_te_split_find_position(const mer& piece);
+    segment_index* segment_index_of(int32_t row) const;
+    void forget_segments_of(int32_t row);
 
     nlst* chains_;
-    int32_t present_ = 0;
-    uint64_t wasted_steps_ = 0;
+    int32_t present_ = universe_row;
+    int64_t steps_saved_ = 0;  // by searching along the links instead of in an index; negative once that is slower
     sweep_index* index_ = nullptr;
-    scratch_list<cached_runs*, 1> runs_by_row_;
+    scratch_list<segment_index*, 1> segment_indexes_;  // by row
 };

@@ -9,7 +9,7 @@
 
 #include "engine/core/chain.hpp"
 #include "runtime/list.hpp"
-#include "vxgeo/vxgeo.h"
+#include "vxgeo/te_cogo.h"
 
 // The first and last vertex, inside the chain's own list.
 struct chain_ends {
@@ -51,6 +51,14 @@ int gx_te_form_curve(gx_te_chain& chain, curve_view& view, bool expand);
 
 // Whether the first and last vertex are the same point in the plane; false for a chain whose view is empty.
 bool gx_te_fuzzy_chain_closed(gx_te_chain& chain, double tol);
+
+// The arc, or the circle, through three points; nothing when they are collinear.
+std::optional<gx_te_cogo_arc> fitted_arc(const arc_points& points);
+std::optional<gx_te_cogo_circle> fitted_circle(const arc_points& points);
+
+inline bool lies_on_arc(const arc_points& arc, const st_coord& p) {
+    return gx_te_cogo_arc3_pt(arc.data(), &p, nullptr) == 1;
+}
 
 // Moves the middle point halfway along the arc. False when the arc is degenerate: collinear, or closed.
 [[nodiscard]] bool gx_te_fuzzy_arc_midptn(arc_points& arc);

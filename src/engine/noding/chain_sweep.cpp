@@ -1,0 +1,117 @@
+// The search along the links, and the decision to leave it for an index.
+#include "engine/noding/chain_sweep.hpp"
+
+#include "engine/core/links.hpp"
+#include "engine/noding/sweep_index.hpp"
+
+namespace {
+
+// What using and what building an index cost, in steps along the links.
+constexpr int64_t steps_per_search = 40;
+constexpr int64_t steps_per_indexed_chain = 4;
+
+// Null after a report.
+template <class T, class... Arguments>
+T* create(Arguments... arguments) {
+    T* const room = allocate_array<T>(1).release();
+    return room ? std::construct_at(room, arguments...) : nullptr;
+}
+
+template <class T>
+void destroy(T* object) {
+    if (!object) return;
+    std::destroy_at(object);
+    gx_free(object);
+}
+
+}  // namespace
+
+struct chain_sweep::segment_index {
+    explicit segment_index(uint32_t count) : segments(count) {}
+
+    uint32_t segments;  // how many the chain had; a pass that inserts vertices outdates the index
+    box_index runs;
+};
+
+chain_sweep::~chain_sweep() {
+    destroy(index_);
+    for (segment_index* each : segment_indexes_) destroy(each);
+}
+
+bool chain_sweep::neighbours(int32_t row, chain_rows& rows) {
+    forget_segments_of(std::exchange(present_, row));
+    if (index_) index_->pass(row);
+    return ahead_meeting(chain(row).mer, rows);
+}
+
+bool chain_sweep::ahead_meeting(const mer& window, chain_rows& rows) {
+    rows.clear();
+    if (!index_when_worthwhile()) return false;
+    if (index_) return index_->find_meeting(window, rows);
+
+    for (const int32_t row : linked_rows(chains_, present_)) {
+        const gx_te_chain& later = chain(row);
+        if (is_live(later) && later.mer.xmin > window.xmax) break;
+        if (!is_live(later) || !mers_meet(later.mer, window)) {
+            --steps_saved_;
+        } else if (!rows.append(row)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool chain_sweep::index_when_worthwhile() {
+    if (index_) return true;
+    // Savings do not pile up, or a long easy stretch would excuse a hard one.
+    steps_saved_ = std::min<int64_t>(steps_saved_, 0) + steps_per_search;
+    if (steps_saved_ > -steps_per_indexed_chain * row_count(chains_)) return true;
+    index_ = create<sweep_index>(chains_);
+    return index_ && index_->build(present_);
+}
+
+int32_t chain_sweep::gx_te_split_find_position(const mer& piece) {
+    if (index_) return index_->successor_of(piece.xmin, present_);
+    for (const int32_t row : linked_rows(chains_, present_)) {
+        if (is_live(chain(row)) && chain(row).mer.xmin >= piece.xmin) return row;
+        --steps_saved_;
+    }
+    return no_row;
+}
+
+bool chain_sweep::insert(gx_te_chain& piece) {
+    if (!index_when_worthwhile()) return false;
+    const int32_t successor = present_ == universe_row ? no_row : gx_te_split_find_position(piece.mer);
+    if (!gx_te_link_insert_chain(chains_, successor == no_row ? row_count(chains_) : successor, piece)) return false;
+
+    const int32_t row = piece.id;
+    piece = {.id = row};
+    forget_segments_of(row);
+    return !index_ || index_->add_piece(row);
+}
+
+bool chain_sweep::note_moved(int32_t row) {
+    forget_segments_of(row);
+    return !index_ || index_->refile(row);
+}
+
+chain_sweep::segment_index* chain_sweep::segment_index_of(int32_t row) const {
+    return static_cast<uint32_t>(row) < segment_indexes_.size() ? segment_indexes_[row] : nullptr;
+}
+
+void chain_sweep::forget_segments_of(int32_t row) {
+    if (segment_index_of(row)) destroy(std::exchange(segment_indexes_[row], nullptr));
+}
+
+bool chain_sweep::index_segments_of(int32_t row) {
+    if (!is_worth_indexing(chain(row)) || indexed(row).runs) return true;
+    forget_segments_of(row);
+    if (!segment_indexes_.resize(count_of(chains_), nullptr)) return false;
+    segment_indexes_[row] = create<segment_index>(segment_count(chain(row)));
+    return segment_indexes_[row] && index_runs(segment_indexes_[row]->runs, chain(row));
+}
+
+indexed_chain chain_sweep::indexed(int32_t row) const {
+    const segment_index* const made = segment_index_of(row);
+    return {chain(row), made && made->segments == segment_count(chain(row)) ? &made->runs : nullptr};
+}

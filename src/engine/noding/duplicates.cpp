@@ -1,0 +1,220 @@
+// Finding chains that lie on top of each other, and merging what they know about their inputs.
+#include "engine/noding/duplicates.hpp"
+
+#include "cogo/tolerance.hpp"
+#include "engine/core/chain_shape.hpp"
+#include "engine/core/parents.hpp"
+#include "engine/noding/chain_views.hpp"
+#include "engine/noding/clean_points.hpp"
+#include "engine/noding/identical.hpp"
+#include "engine/noding/noding.hpp"
+
+namespace {
+
+// ---- Which test suits a pair. Types without one are never identical.
+
+struct pair_under_test {
+    gx_te_chain &a, &b;
+    const double* tol;
+    bool& same;
+
+    using identity_test = int(gx_te_chain&, gx_te_chain&, const double*, bool&);
+    int test(identity_test identical) const { return identical(a, b, tol, same); }
+    int test_swapped(identity_test identical) const { return identical(b, a, tol, same); }
+};
+
+int gx_te_duplicates_path_any(const pair_under_test& pair) {
+    switch (pair.b.type) {
+        case chain_type::path: return pair.test(gx_te_identical_paths);
+        case chain_type::line: return pair.test(gx_te_identical_path_line);
+        default: return 1;
+    }
+}
+
+int gx_te_duplicates_line_any(const pair_under_test& pair) {
+    switch (pair.b.type) {
+        case chain_type::path: return pair.test_swapped(gx_te_identical_path_line);
+        case chain_type::line: return pair.test(gx_te_identical_lines);
+        case chain_type::arc: return pair.test_swapped(gx_te_identical_arc_line);
+        case chain_type::curve: return pair.test_swapped(gx_te_identical_curve_line);
+        default: return 1;
+    }
+}
+
+int gx_te_duplicates_arc_any(const pair_under_test& pair) {
+    switch (pair.b.type) {
+        case chain_type::line: return pair.test(gx_te_identical_arc_line);
+        case chain_type::arc: return pair.test(gx_te_identical_arcs);
+        case chain_type::circle: return pair.test(gx_te_identical_arc_circle);
+        default: return 1;
+    }
+}
+
+int gx_te_duplicates_circle_any(const pair_under_test& pair) {
+    switch (pair.b.type) {
+        case chain_type::arc: return pair.test_swapped(gx_te_identical_arc_circle);
+        case chain_type::circle: return pair.test(gx_te_identical_circles);
+        default: return 1;
+    }
+}
+
+int gx_te_duplicates_curve_any(const pair_under_test& pair) {
+    switch (pair.b.type) {
+        case chain_type::line: return pair.test(gx_te_identical_curve_line);
+        case chain_type::curve: return pair.test(gx_te_identical_curves);
+        default: return 1;
+    }
+}
+
+int gx_te_duplicates_node_any(const pair_under_test& pair) {
+    return !is_node(pair.b) || pair.test(gx_te_identical_nodes);
+}
+
+int test_by_types(const pair_under_test& pair) {
+    switch (pair.a.type) {
+        case chain_type::path: return gx_te_duplicates_path_any(pair);
+        case chain_type::line: return gx_te_duplicates_line_any(pair);
+        case chain_type::arc: return gx_te_duplicates_arc_any(pair);
+        case chain_type::circle: return gx_te_duplicates_circle_any(pair);
+        case chain_type::curve: return gx_te_duplicates_curve_any(pair);
+        case chain_type::node: return gx_te_duplicates_node_any(pair);
+        default: return 1;
+    }
+}
+
+// ---- Parents
+
+// The record of that source in a compressed list, or null.
+const gx_te_parent* find_source(const nlst* list, const gx_te_parent& source) {
+    const auto all = parents_in(list);
+    const auto found = std::lower_bound(all.begin(), all.end(), source, source_before);
+    return found != all.end() && same_source(*found, source) ? &*found : nullptr;
+}
+
+// The compressed parent lists of a chain, seen in the survivor's direction.
+struct chain_sides {
+    nlst *&left, *&right;
+};
+
+// Notes the sources that lie only left of one chain and only right of the other, once as a hole and once not: a hole
+// that another ring of the same input fills, so that no border is left there.
+bool note_filled_holes(chain_sides one, chain_sides other, scratch_list<gx_te_parent>& filled) {
+    for (const gx_te_parent& on_left : parents_in(one.left)) {
+        const gx_te_parent* const on_right = find_source(other.right, on_left);
+        if (!on_right || find_source(one.right, on_left) || find_source(other.left, on_left)) continue;
+        const bool one_hole =
+            gx_te_parent_flag_test(on_left, GX_TE_PARENT_HOLE) != gx_te_parent_flag_test(*on_right, GX_TE_PARENT_HOLE);
+        if (one_hole && !filled.append(on_left)) return false;
+    }
+    return true;
+}
+
+int gx_te_duplicates_merge_sides(chain_sides survivor, chain_sides victim) {
+    for (nlst* list : {survivor.left, survivor.right, victim.left, victim.right}) gx_te_parents_compress(list);
+    scratch_list<gx_te_parent> filled;
+    if (!note_filled_holes(survivor, victim, filled) || !note_filled_holes(victim, survivor, filled) ||
+        !gx_te_merge_parents_lists(survivor.left, victim.left) ||
+        !gx_te_merge_parents_lists(survivor.right, victim.right)) {
+        return 0;
+    }
+    for (nlst* list : {survivor.left, survivor.right}) {
+        gx_te_parents_compress(list);
+        for (const gx_te_parent& hole : filled) {
+            remove_where<gx_te_parent>(list, [&](const gx_te_parent& parent) { return same_source(parent, hole); });
+        }
+    }
+    return 1;
+}
+
+bool run_opposite_ways(gx_te_chain& a, gx_te_chain& b) {
+    const auto has_ends = [](const gx_te_chain& chain) { return !is_node(chain) && chain.type != chain_type::circle; };
+    if (!has_ends(a) || !has_ends(b)) return false;
+    const auto of_a = gx_te_form_start_end(a), of_b = gx_te_form_start_end(b);
+    if (!of_a || !of_b) return false;
+    if (gx_te_fuzzy_chain_closed(a, engine_tolerance) && gx_te_fuzzy_chain_closed(b, engine_tolerance)) {
+        return gx_te_geo_chain_clockwise(a) != gx_te_geo_chain_clockwise(b);
+    }
+    return squared_distance(*of_a->first, *of_b->last) < squared_distance(*of_a->first, *of_b->first);
+}
+
+int gx_te_duplicates_merge_parents(gx_te_chain& victim, gx_te_chain& survivor) {
+    const chain_sides kept{survivor.left, survivor.right};
+    return run_opposite_ways(survivor, victim) ? gx_te_duplicates_merge_sides(kept, {victim.right, victim.left})
+                                               : gx_te_duplicates_merge_sides(kept, {victim.left, victim.right});
+}
+
+bool append_as_boundary(std::span<const gx_te_parent> parents, nlst*& side) {
+    for (gx_te_parent parent : parents) {
+        if (!gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE)) continue;
+        gx_te_parent_flag_set(parent, GX_TE_PARENT_BOUNDARY);
+        if (!append(side, parent)) return false;
+    }
+    return true;
+}
+
+// Surfaces that only share a border still intersect in it, so each is noted, as a boundary, on the other side too.
+bool mirror_surfaces(gx_te_chain& chain) {
+    const uint32_t right_count = count_of(chain.right);
+    if (!append_as_boundary(parents_in(chain.left), chain.right) ||
+        !append_as_boundary(parents_in(chain.right).first(right_count), chain.left)) {
+        return false;
+    }
+    gx_te_parents_compress(chain.left);
+    gx_te_parents_compress(chain.right);
+    return true;
+}
+
+// ---- Sweeps
+
+// Calls test(chain, later chain) for the neighbours, as long as the chain is live.
+template <class Test>
+int test_neighbours(chain_sweep& sweep, int32_t row, double tol, Test test) {
+    gx_te_chain& chain = sweep.chain(row);
+    if (is_region(chain)) return 1;
+    chain_rows neighbours;
+    if (!gx_te_cluster_clean_points(chain, false, tol) || !sweep.neighbours(row, neighbours)) return 0;
+    for (const int32_t other : neighbours) {
+        if (!is_live(chain)) break;
+        if (!is_region(sweep.chain(other)) && !test(chain, sweep.chain(other))) return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int merge_chain_into(gx_te_chain& survivor, gx_te_chain& victim) {
+    if (!is_live(survivor) || !is_live(victim)) return 1;
+    if (!gx_te_duplicates_merge_parents(victim, survivor)) return 0;
+    survivor.lookup = std::min(survivor.lookup, victim.lookup);
+    survivor.lookup_max = std::max(survivor.lookup_max, victim.lookup_max);
+    survivor.pid = survivor.pid != 0 && victim.pid != 0 ? std::max(survivor.pid, victim.pid) : 0;
+    victim.status = chain_status::deleted;
+    return 1;
+}
+
+int gx_te_duplicates_merge_chains(gx_te_chain& a, gx_te_chain& b) {
+    return b.adjuster && !a.adjuster ? merge_chain_into(b, a) : merge_chain_into(a, b);
+}
+
+int gx_te_duplicates_prim(gx_te_chain& a, gx_te_chain& b, const double* tol, const gx_te_rules& rules, bool& same) {
+    same = false;
+    if (a.id == b.id || !is_live(a) || !is_live(b)) return 1;
+    if (!test_by_types({a, b, tol, same})) return 0;
+    return !same || rules.primary != GX_TE_INTERSECT || mirror_surfaces(is_live(a) ? a : b);
+}
+
+int gx_te_duplicates_removal(chain_sweep& sweep, int32_t row, double tol, bool per_vertex, const gx_te_rules& rules) {
+    return test_neighbours(sweep, row, tol, [&](gx_te_chain& a, gx_te_chain& b) {
+        bool same = false;
+        return gx_te_duplicates_prim(a, b, per_vertex ? nullptr : &tol, rules, same);
+    });
+}
+
+int gx_te_duplicates_node_removal(chain_sweep& sweep, int32_t row, double tol, bool per_vertex) {
+    return test_neighbours(sweep, row, tol, [&](gx_te_chain& a, gx_te_chain& b) {
+        bool same = false;
+        const pair_under_test pair{a, b, per_vertex ? nullptr : &tol, same};
+        if (is_node(a)) return pair.test(gx_te_identical_node_linear);
+        return is_node(b) ? pair.test_swapped(gx_te_identical_node_linear) : 1;
+    });
+}

@@ -1,0 +1,81 @@
+// The intersection pass. A chain is held against its later neighbours one by one until one of them cuts it; its
+// pieces then take their own turns. A chain that comes through whole meets the others only at its ends.
+#include "engine/noding/chain_pair.hpp"
+#include "engine/noding/clean_points.hpp"
+#include "engine/noding/duplicates.hpp"
+#include "engine/noding/noding.hpp"
+
+namespace {
+
+// The neighbours that a chain has yet to meet.
+class pending_neighbours {
+public:
+    explicit pending_neighbours(chain_sweep& sweep) : sweep_(sweep) {}
+
+    [[nodiscard]] bool start(int32_t row) {
+        if (!sweep_.neighbours(row, rows_)) return false;
+        rows_.remove_where([&](int32_t other) { return is_region(sweep_.chain(other)); });
+        std::reverse(rows_.begin(), rows_.end());
+        shuffled_ = rows_.size() > most_in_link_order;
+        return true;
+    }
+
+    bool empty() const { return rows_.empty(); }
+
+    int32_t take() {
+        if (shuffled_) std::swap(rows_[next_random() % rows_.size()], rows_.back());
+        return rows_.pop_back();
+    }
+
+    // A piece of a neighbour, which takes its place in link order.
+    [[nodiscard]] bool add(int32_t row) {
+        if (!rows_.append(row)) return false;
+        const double xmin = sweep_.chain(row).mer.xmin;
+        for (size_t k = rows_.size() - 1; !shuffled_ && k > 0 && sweep_.chain(rows_[k - 1]).mer.xmin < xmin; --k) {
+            std::swap(rows_[k - 1], rows_[k]);
+        }
+        return true;
+    }
+
+private:
+    // In link order every cut takes a short piece off the left end, and the long rest is copied and searched anew.
+    // With many neighbours they are therefore taken at random, which halves the chain as quicksort halves its range.
+    static constexpr size_t most_in_link_order = 48;
+
+    uint32_t next_random() {
+        random_ = random_ * 1664525u + 1013904223u;
+        return random_ >> 8;
+    }
+
+    chain_sweep& sweep_;
+    chain_rows rows_;  // the next one last
+    bool shuffled_ = false;
+    uint32_t random_ = 1;
+};
+
+int node_pair(chain_pair& pair, bool project, bool cross) {
+    bool same = false;
+    if (!gx_te_duplicates_prim(pair.sweep.chain(pair.a), pair.sweep.chain(pair.b), nullptr, pair.rules, same)) return 0;
+    if (same) return 1;
+    if (cross && !gx_te_fuzzy_int_prim(pair)) return 0;
+    return !project || !pair.pieces.empty() || gx_te_fuzzy_proj_prim(pair);
+}
+
+}  // namespace
+
+int gx_te_intersect_chains(chain_sweep& sweep, int32_t row, bool project, bool cross, double tol,
+                           const gx_te_rules& rules) {
+    if (is_region(sweep.chain(row))) return 1;
+    pending_neighbours pending(sweep);
+    if (!gx_te_cluster_clean_points(sweep.chain(row), false, tol) || !pending.start(row)) return 0;
+
+    while (is_live(sweep.chain(row)) && !pending.empty()) {
+        chain_pair pair{sweep, row, pending.take(), tol, rules};
+        if (!node_pair(pair, project, cross)) return 0;
+        if (!is_live(sweep.chain(row))) break;
+        for (const int32_t piece : pair.pieces) {
+            if (mers_meet(sweep.chain(piece).mer, sweep.chain(row).mer) && !pending.add(piece)) return 0;
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,33 @@
+// The boxes of a chain's runs and of the segments in them.
+#include "engine/noding/near_segments.hpp"
+
+#include "cogo/tolerance.hpp"
+
+bool index_runs(box_index& runs, const gx_te_chain& chain) {
+    constexpr double room_for_snapping = 2 * default_work_tolerance;
+    const auto vertices = coords_of(chain);
+    const uint32_t count = (segment_count(chain) + segments_per_run - 1) / segments_per_run;
+    return runs.build(count, box_layout::sequential, [&](uint32_t row) {
+        const segment_run run = run_at(chain, row);
+        box2d box = empty_box;
+        double tol = 0;
+        for (const gx_te_coord& vertex : vertices.subspan(run.first, run.end - run.first + 1)) {
+            box = united(box, box_of(vertex));
+            tol = std::max(tol, vertex.tol);
+        }
+        return widened(box, tol + room_for_snapping);
+    });
+}
+
+bool segments_in_window::collect(const gx_te_chain& chain, segment_run run, const box2d& window) {
+    const gx_te_coord* const vertices = coords_of(chain).data();
+    segments.clear();
+    bounds = empty_box;
+    for (uint32_t k = run.first; k < run.end; ++k) {
+        const box2d box = tolerance_box(vertices[k], vertices[k + 1]);
+        if (!boxes_meet(box, window)) continue;
+        if (!segments.append({box, k})) return false;
+        bounds = united(bounds, box);
+    }
+    return true;
+}

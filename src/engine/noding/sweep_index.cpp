@@ -1,0 +1,148 @@
+// Keeping the chains ahead of a sweep searchable while pieces are added.
+#include "engine/noding/sweep_index.hpp"
+
+#include "engine/core/links.hpp"
+#include "runtime/sort.hpp"
+
+namespace {
+
+// Scatters consecutive ids, which keeps the treap shallow although pieces arrive nearly sorted.
+uint32_t priority_of(int32_t id) {
+    uint32_t bits = static_cast<uint32_t>(id) * 0x9e3779b1u;
+    bits = (bits ^ bits >> 15) * 0x85ebca6bu;
+    return bits ^ bits >> 13;
+}
+
+}  // namespace
+
+bool sweep_index::build(int32_t present) {
+    const uint32_t rows = count_of(chains_);
+    if (!entry_by_row_.resize(rows, no_entry) || !entries_.reserve(rows) || !first_chains_.entries.reserve(rows)) {
+        return false;
+    }
+    double x = -infinity;
+    for (const int32_t row : linked_rows(chains_, present)) {
+        const gx_te_chain& chain = chain_at(chains_, row);
+        if (!is_live(chain)) continue;
+        x = std::max(x, chain.mer.xmin);
+        const auto id = static_cast<int32_t>(entries_.size());
+        if (!entries_.append({x, id, row, box_of(chain.mer)}) || !first_chains_.entries.append(id)) return false;
+        entry_by_row_[row] = id;
+    }
+    return index_boxes(first_chains_);
+}
+
+void sweep_index::pass(int32_t row) {
+    const int32_t id = std::exchange(entry_by_row_[row], no_entry);
+    if (id == no_entry) return;
+    present_x_ = entries_[id].x;
+    passed_rank_ = std::max(passed_rank_, entries_[id].rank);
+}
+
+// A walk may go by a chain without a word, so those of lower rank than a passed one are behind as well.
+bool sweep_index::is_ahead(int32_t id) const {
+    const entry& filed = entries_[id];
+    return entry_by_row_[filed.row] == id && (filed.rank < 0 || filed.rank > passed_rank_) &&
+           is_live(chain_at(chains_, filed.row));
+}
+
+bool sweep_index::find_meeting(const mer& window, chain_rows& rows) const {
+    const box2d query = box_of(window);
+    const auto take = [&](int32_t id) {
+        const int32_t row = entries_[id].row;
+        return !is_ahead(id) || !mers_meet(chain_at(chains_, row).mer, window) || rows.append(row);
+    };
+    const auto search = [&](const shelf& where) {
+        return where.boxes.for_each_meeting(query, [&](uint32_t place) { return take(where.entries[place]); });
+    };
+    if (!search(first_chains_) || !std::all_of(std::begin(pieces_), std::end(pieces_), search)) return false;
+    for (const int32_t id : loose_) {
+        if (boxes_meet(entries_[id].box, query) && !take(id)) return false;
+    }
+    sort_stably(rows, [&](int32_t a, int32_t b) {
+        const entry &first = entries_[entry_by_row_[a]], &second = entries_[entry_by_row_[b]];
+        return first.x != second.x ? first.x < second.x : first.rank < second.rank;
+    });
+    return true;
+}
+
+int32_t sweep_index::successor_of(double xmin, int32_t present) const {
+    if (!(xmin > present_x_)) return chain_at(chains_, present).fore;
+
+    const auto first_chains = entries_.span().first(first_chains_.entries.size());
+    const auto found = std::partition_point(first_chains.begin(), first_chains.end(),
+                                            [&](const entry& each) { return each.x < xmin; });
+    const entry* successor = found == first_chains.end() ? nullptr : &*found;
+    for (int32_t id = treap_root_; id != no_entry;) {
+        const entry& piece = entries_[id];
+        if (piece.x >= xmin && (!successor || piece.x <= successor->x)) successor = &piece;
+        id = piece.x >= xmin ? piece.left : piece.right;
+    }
+    return successor ? successor->row : no_row;
+}
+
+bool sweep_index::add_piece(int32_t row) {
+    const mer& box = chain_at(chains_, row).mer;
+    const auto id = static_cast<int32_t>(entries_.size());
+    if (!entry_by_row_.resize(count_of(chains_), no_entry) ||
+        !file({std::max(present_x_, box.xmin), -1 - id, row, box_of(box)})) {
+        return false;
+    }
+    // A piece right behind the present chain is the successor of no piece that is looked up.
+    if (box.xmin > present_x_) add_to_treap(id);
+    return true;
+}
+
+bool sweep_index::refile(int32_t row) {
+    if (entry_by_row_[row] == no_entry) return true;
+    const entry& old = entries_[entry_by_row_[row]];
+    return file({old.x, old.rank, row, box_of(chain_at(chains_, row).mer)});
+}
+
+bool sweep_index::file(const entry& added) {
+    const auto id = static_cast<int32_t>(entries_.size());
+    if (!entries_.append(added) || !loose_.append(id)) return false;
+    entry_by_row_[added.row] = id;
+    return loose_.size() < loose_limit || shelve_loose_entries();
+}
+
+bool sweep_index::shelve_loose_entries() {
+    scratch_list<int32_t, 1> gathered;
+    if (!gathered.append_all(loose_.span())) return false;
+    loose_.clear();
+    uint64_t room = loose_limit;
+    for (shelf& each : pieces_) {
+        if (!gathered.append_all(each.entries.span())) return false;
+        gathered.remove_where([&](int32_t id) { return !is_ahead(id); });
+        room *= shelf_growth;
+        const bool fits = gathered.size() <= room;
+        each.entries.clear();
+        if (fits) each.entries = std::move(gathered);
+        if (!index_boxes(each)) return false;
+        if (fits) break;
+    }
+    return true;
+}
+
+bool sweep_index::index_boxes(shelf& filled) const {
+    return filled.boxes.build(filled.entries.size(), box_layout::scattered,
+                              [&](uint32_t place) { return entries_[filled.entries[place]].box; });
+}
+
+// Descends to where the new entry's priority belongs and splits the subtree there into its two children.
+void sweep_index::add_to_treap(int32_t id) {
+    entry& added = entries_[id];
+    int32_t* link = &treap_root_;
+    while (*link != no_entry && priority_of(*link) > priority_of(id)) {
+        link = entries_[*link].x < added.x ? &entries_[*link].right : &entries_[*link].left;
+    }
+    int32_t *before = &added.left, *after = &added.right;
+    for (int32_t rest = std::exchange(*link, id); rest != no_entry;) {
+        entry& top = entries_[rest];
+        int32_t*& end = top.x < added.x ? before : after;
+        *end = rest;
+        end = top.x < added.x ? &top.right : &top.left;
+        rest = *end;
+    }
+    *before = *after = no_entry;
+}

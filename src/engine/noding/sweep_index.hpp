@@ -1,0 +1,73 @@
+// What a chain_sweep switches to when following the links gets slow: the chains still ahead, by place and by order.
+//
+// By place: the chains found at the start get one box index. Later pieces gather in a short list, which spills into
+// indexes of growing size, each rebuilt when the smaller ones are poured into it. Chains that are gone drop out then.
+//
+// By order: every chain gets a key that ascends along the links, so that finds can be sorted without walking them.
+// A new piece's place is found by bisection among the first chains and in a treap of the other pieces.
+#pragma once
+
+#include "cogo/box_index.hpp"
+#include "engine/noding/chain_sweep.hpp"
+
+// Whatever answers a bool answers false when memory ran out.
+class sweep_index {
+public:
+    explicit sweep_index(const nlst* chains) : chains_(chains) {}
+
+    // Takes in the live chains linked after that row.
+    [[nodiscard]] bool build(int32_t present);
+
+    // The walk has reached this chain, which is therefore no longer ahead.
+    void pass(int32_t row);
+
+    // Appends the live chains ahead whose mers meet the window, in link order.
+    [[nodiscard]] bool find_meeting(const mer& window, chain_rows& rows) const;
+
+    // The row before which a piece of that xmin belongs; no_row for the end of the list.
+    int32_t successor_of(double xmin, int32_t present) const;
+
+    // Takes in a chain that was linked in at that place.
+    [[nodiscard]] bool add_piece(int32_t row);
+
+    // Files a chain ahead under its present mer.
+    [[nodiscard]] bool refile(int32_t row);
+
+private:
+    static constexpr int32_t no_entry = -1;
+    static constexpr uint32_t loose_limit = 32;
+    static constexpr uint32_t shelf_growth = 4;
+    static constexpr uint32_t piece_shelves = 13;  // the last has room for any number
+
+    struct entry {
+        double x;      // the greatest xmin up to this chain
+        int32_t rank;  // among equal x: pieces are negative, the newest first
+        int32_t row;
+        box2d box;
+        int32_t left = no_entry, right = no_entry;
+    };
+
+    // Entries, and the index of their boxes.
+    struct shelf {
+        scratch_list<int32_t, 1> entries;
+        box_index boxes;
+    };
+
+    bool is_ahead(int32_t id) const;
+    bool file(const entry& added);
+    bool shelve_loose_entries();
+    bool index_boxes(shelf& filled) const;
+    void add_to_treap(int32_t id);
+
+    const nlst* chains_;
+    scratch_list<entry, 1> entries_;  // first those found at the start, in link order, so that id = rank
+    scratch_list<int32_t, 1> entry_by_row_;
+
+    shelf first_chains_;
+    shelf pieces_[piece_shelves];
+    scratch_list<int32_t, loose_limit> loose_;
+    int32_t treap_root_ = no_entry;
+
+    double present_x_ = -infinity;
+    int32_t passed_rank_ = -1;
+};

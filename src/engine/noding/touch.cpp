@@ -1,0 +1,167 @@
+// The touch pass. Chains that run through the same vertices are cut where such a run begins and ends, so that a
+// shared border becomes two identical chains, which merge before any crossing is looked for.
+//
+//     a  o---.           .---o
+//             x===o===o===x            x: cut
+//     b  o---'           '---o
+//
+// Matching vertices takes a sort, and most vertices have no partner. A hash grid rules out nearly all of those first.
+#include <bit>
+
+#include "cogo/tolerance.hpp"
+#include "engine/core/links.hpp"
+#include "engine/noding/coord_refs.hpp"
+#include "engine/noding/noding.hpp"
+#include "engine/noding/split.hpp"
+
+namespace {
+
+// Knows which cells of a fine grid hold more than one vertex. Cells share counters, so it may err towards "crowded".
+class crowding_filter {
+public:
+    // Vertices up to `reach` apart always have a cell in common.
+    [[nodiscard]] bool prepare(uint64_t vertex_count, double reach) {
+        const uint64_t counters = std::bit_ceil(std::max<uint64_t>(vertex_count * counters_per_vertex, 2 * word_bits));
+        shift_ = 64 - std::countr_zero(counters);
+        half_reach_ = reach / 2;
+        cells_per_unit_ = 1 / (reach * cell_reaches);
+        return words_.resize(counters / word_bits);
+    }
+
+    void add(const st_coord& p) {
+        for_each_counter(p, [&](word& bits, uint32_t bit) {
+            bits.twice |= bits.once & bit;
+            bits.once |= bit;
+        });
+    }
+
+    bool is_crowded(const st_coord& p) {
+        bool crowded = false;
+        for_each_counter(p, [&](const word& bits, uint32_t bit) { crowded |= (bits.twice & bit) != 0; });
+        return crowded;
+    }
+
+private:
+    static constexpr uint64_t counters_per_vertex = 16;
+    static constexpr uint32_t word_bits = 32;
+    // Wide enough that few vertices straddle a border, and odd so that round coordinates do not.
+    static constexpr double cell_reaches = 61.7;
+
+    struct word {
+        uint32_t once, twice;
+    };
+
+    // Adding 1.5 * 2^52 rounds to a whole number, and the sum's bits name the cell however large or odd the value.
+    uint64_t cell_of(double value) const { return std::bit_cast<uint64_t>(value * cells_per_unit_ + 0x1.8p52); }
+
+    template <class Visit>
+    void for_each_counter(const st_coord& p, Visit visit) {
+        const auto at = [&](uint64_t column, uint64_t line) {
+            const uint64_t mixed = column * 0x9e3779b97f4a7c15u;
+            const uint64_t counter = ((mixed ^ mixed >> 32) + line) * 0xd6e8feb86659fd93u >> shift_;
+            visit(words_[static_cast<size_t>(counter / word_bits)], 1u << counter % word_bits);
+        };
+        const uint64_t left = cell_of(p.x - half_reach_), right = cell_of(p.x + half_reach_);
+        const uint64_t low = cell_of(p.y - half_reach_), high = cell_of(p.y + half_reach_);
+        at(left, low);
+        if (right != left) at(right, low);
+        if (high != low) at(left, high);
+        if (right != left && high != low) at(right, high);
+    }
+
+    scratch_list<word> words_;
+    int shift_ = 0;
+    double half_reach_ = 0, cells_per_unit_ = 0;
+};
+
+bool prepare_filter(const nlst* chains, std::span<const int32_t> rows, crowding_filter& filter) {
+    uint64_t count = 0;
+    double tol = fuzzy_floor;
+    for (const int32_t row : rows) {
+        for (const gx_te_coord& vertex : coords_of(chain_at(chains, row))) tol = std::max(tol, vertex.tol);
+        count += count_of(chain_at(chains, row).coords);
+    }
+    // Twice the distance at which points are the same, against rounding.
+    if (!filter.prepare(count, 2 * (tol + fuzzy_floor))) return false;
+    for (const int32_t row : rows) {
+        const auto vertices = coords_of(chain_at(chains, row));
+        const bool closed = vertices.size() > 1 && same_xy(vertices.front(), vertices.back());
+        for (const gx_te_coord& vertex : vertices.subspan(closed)) filter.add(vertex);
+    }
+    return true;
+}
+
+// Lists the vertices that may have a partner, each tagged with its chain's place in `rows`.
+bool list_candidates(const nlst* chains, std::span<const int32_t> rows, const gx_te_rules& rules,
+                     scratch_list<gx_te_coord_ref>& refs) {
+    crowding_filter filter;
+    if (!prepare_filter(chains, rows, filter)) return false;
+    for (int32_t tag = 0; const int32_t row : rows) {
+        if (!announce_progress(rules)) return false;
+        for (int32_t index = 0; const gx_te_coord& vertex : coords_of(chain_at(chains, row))) {
+            if (filter.is_crowded(vertex) && !refs.append({&vertex, tag, vertex.tol, index, ref_unlinked}))
+                return false;
+            ++index;
+        }
+        ++tag;
+    }
+    return true;
+}
+
+// A run goes on through a vertex that just one other chain has, if the vertices on both sides are shared as well.
+bool is_inside_run(std::span<const gx_te_coord_ref> shared, size_t k) {
+    return shared[k].link == 0 && k > 0 && k + 1 < shared.size() && shared[k + 1].vertex - shared[k - 1].vertex == 2;
+}
+
+// `shared` lists the chain's shared vertices in order. A chain that is cut is deleted.
+int gx_te_fuzzy_int_path_touch_split(gx_te_chain& chain, std::span<const gx_te_coord_ref> shared, nlst*& pieces,
+                                     double tol) {
+    const std::span<const gx_te_coord> vertices = coords_of(chain);
+    size_t start = 0;
+    for (size_t k = 0; k < shared.size(); ++k) {
+        const auto cut = static_cast<size_t>(shared[k].vertex);
+        if (cut == 0 || cut + 1 == vertices.size() || is_inside_run(shared, k)) continue;
+        if (!append_piece(chain, vertices.subspan(start, cut - start + 1), pieces, tol)) return 0;
+        start = cut;
+    }
+    if (start == 0) return 1;
+    if (!append_piece(chain, vertices.subspan(start), pieces, tol)) return 0;
+    chain.status = chain_status::deleted;
+    gx_te_geo_free_chain(chain);
+    return 1;
+}
+
+bool cut_at_run_ends(nlst* chains, std::span<const int32_t> rows, const gx_te_rules& rules, nlst*& pieces) {
+    scratch_list<gx_te_coord_ref> refs;
+    if (!list_candidates(chains, rows, rules, refs) || !gx_te_duplicates_coord_count_matches(refs.span())) return false;
+    refs.remove_where([](const gx_te_coord_ref& ref) { return ref.link == ref_unlinked; });
+
+    const gx_te_coord_ref* end = refs.begin();
+    for (int32_t tag = 0; const int32_t row : rows) {
+        const gx_te_coord_ref* const first = end;
+        while (end != refs.end() && end->index == tag) ++end;
+        if (!announce_progress(rules) ||
+            !gx_te_fuzzy_int_path_touch_split(chain_at(chains, row), {first, end}, pieces, rules.tol.same_tol)) {
+            return false;
+        }
+        ++tag;
+    }
+    return true;
+}
+
+}  // namespace
+
+int gx_te_fuzzy_int_path_touch(nlst* chains, std::span<const int32_t> rows, bool& replaced, const gx_te_rules& rules) {
+    replaced = false;
+    owned_chain_list pieces;
+    if (!cut_at_run_ends(chains, rows, rules, pieces.slot())) return 0;
+    if (pieces.empty()) return 1;
+
+    for (int32_t row : rows) {
+        if (!gx_te_process_chains_verify(chains, row)) return 0;
+    }
+    chain_sweep unstarted(chains);
+    chain_rows inserted;
+    replaced = true;
+    return gx_te_split_chain_by_list(pieces.get(), unstarted, rules, inserted);
+}
