@@ -12,6 +12,7 @@
 #include "engine/noding/duplicates.hpp"
 #include "engine/noding/noding.hpp"
 #include "runtime/sort.hpp"
+#include "vxgeo/te_cogo.h"
 
 namespace {
 

@@ -8,11 +8,11 @@ int gx_te_split_remove_duplicate_chains(nlst* pieces, const gx_te_rules& rules) 
     box_index boxes;
     if (!boxes.build(all.size(), box_layout::scattered, [&](uint32_t row) { return box_of(all[row].mer); })) return 0;
 
-    scratch_list<uint32_t> near;
+    scratch_list<uint32_t> nearby;
     for (uint32_t row = 0; row + 1 < all.size(); ++row) {
         if (!is_live(all[row])) continue;
-        if (!boxes.rows_meeting(box_of(all[row].mer), near)) return 0;
-        for (const uint32_t other : near) {
+        if (!boxes.rows_meeting(box_of(all[row].mer), nearby)) return 0;
+        for (const uint32_t other : nearby) {
             bool same = false;
             if (other > row && !gx_te_duplicates_prim(all[row], all[other], nullptr, rules, same)) return 0;
         }

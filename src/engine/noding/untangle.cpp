@@ -189,9 +189,9 @@ private:
         ring.id = static_cast<int32_t>(outer);  // the pieces share one id, but the locator tells rings apart by it
         for (const gx_te_coord& vertex : coords_of(pieces_[inner])) {
             if (!boxes_meet(box_of(vertex), box_of(ring.mer))) break;
-            const auto near = locator_.near(ring, vertex, default_work_tolerance);
-            if (!near) return false;
-            const region_relation relation = locate_in_ring(vertex, *near, default_work_tolerance);
+            const auto nearby = locator_.shortened_for(ring, vertex, default_work_tolerance);
+            if (!nearby) return false;
+            const region_relation relation = locate_in_ring(vertex, *nearby, default_work_tolerance);
             if (relation == region_relation::inside) return nest(outer, inner);
             if (relation != region_relation::on_edge && relation != region_relation::on_vertex) break;
         }
@@ -260,7 +260,7 @@ int gx_te_intersect_process_cross(gx_te_chain& chain, split_points& points, nlst
 int gx_te_split_form_poly_cross(gx_te_chain& ring, nlst*& pieces, const loop_treatment* loops, double tol) {
     gx_te_geo_chain_rotate_start(ring);
     const owned_list<gx_te_coord> vertices(std::exchange(ring.coords, nullptr));
-    if (!is_live(ring) || !is_one_of(ring.type, chain_type::path, chain_type::curve)) return 1;
+    if (!is_live(ring) || (ring.type != chain_type::path && ring.type != chain_type::curve)) return 1;
 
     split_vertices returns;
     owned_chain_list loaded, segments;
