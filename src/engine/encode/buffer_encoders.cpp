@@ -1,0 +1,368 @@
+// A point gives an ellipse and a circle a pair of them. Everything else is treated as a ring: a line is one that runs
+// there and back. A ring's raw outline (ring_outline.hpp) is reduced to the loops that bound the zone
+// (outline_loops.hpp), and those become the chains.
+#include "engine/encode/buffer_encoders.hpp"
+
+#include "cogo/polyline.hpp"
+#include "cogo/polyline_crossing.hpp"
+#include "cogo/ring.hpp"
+#include "cogo/segment.hpp"
+#include "engine/encode/chain_encoders.hpp"
+#include "engine/encode/outline_loops.hpp"
+#include "engine/encode/ring_outline.hpp"
+#include "engine/noding/chain_views.hpp"
+#include "engine/noding/noding.hpp"
+#include "runtime/scope_guard.hpp"
+
+namespace {
+
+enum class buffer_mode {
+    exterior,   // the zone's edge moves outwards by the width
+    hole,       // inwards
+    two_sided,  // outwards by its magnitude
+};
+
+const gx_te_buffer_width& run_widths(const gx_te_encode& encode) { return encode.rules->buffer.widths; }
+bool is_shrinking(const gx_te_encode& encode) { return run_widths(encode).width < 0; }
+bool is_forbidden_width(const gx_te_encode& encode) {
+    return is_shrinking(encode) && !encode.rules->buffer.negative_allowed;
+}
+
+// How far the outline of a ring lies outside it, in x and in y.
+outline_offset offset_of(const gx_te_encode& encode, buffer_mode mode) {
+    const gx_te_buffer_width& widths = run_widths(encode);
+    const bool inward = mode != buffer_mode::two_sided && is_shrinking(encode) == (mode == buffer_mode::exterior);
+    return {std::fabs(widths.left), std::fabs(widths.right), inward};
+}
+
+bool has_parents(const nlst* side) { return count_of(side) > 0; }
+
+void delete_chain(gx_te_chain& chain) {
+    gx_te_geo_free_chain(chain);
+    chain.status = chain_status::deleted;
+}
+
+// Readies the record for outlines whose inside (right) or outside is the zone.
+void gx_te_buffer_chain_settings(gx_te_encode& encode, chain_side zone_side, bool inward) {
+    encode.side = zone_side;
+    encode.cross_role = inward ? loop_role_drop_reversed : loop_role_keep_sides;
+    raise_dimension(encode.rules->stats.max_dim, GX_TE_TOPOLOGY_SURFACE);
+}
+
+// ---- Cutter copies
+
+// A REGION takes the faces inside it out of the zone; an ISLAND of the same id exempts those inside itself.
+std::optional<chain_type> cutter_type(const gx_te_chain& outline, buffer_mode mode) {
+    const bool left = has_parents(outline.left), right = has_parents(outline.right);
+    if (left) return mode != buffer_mode::two_sided || right ? std::optional(chain_type::region) : std::nullopt;
+    const bool exempts = mode == buffer_mode::two_sided || (mode == buffer_mode::hole && right);
+    return exempts ? std::optional(chain_type::island) : std::nullopt;
+}
+
+int add_cutter_copy(gx_te_encode& encode, int32_t row, chain_type type) {
+    owned_chain copy;
+    if (!gx_te_geo_copy_chain(chain_at(encode.pending, row), copy, true)) return 0;
+    copy.type = type;
+    copy.pid = is_second_operand(encode.keys.side_id) ? encode.pid : -encode.pid;
+    copy.id = row_count(encode.pending);
+    count_input(encode, GX_TE_COUNT_SECOND_FEATURES);
+    return move_chain_to(encode.pending, copy);
+}
+
+int gx_te_buffer_chain_cutter(gx_te_encode& encode, int32_t first, buffer_mode mode) {
+    for (int32_t row = first, end = row_count(encode.pending); row < end; ++row) {
+        gx_te_chain& outline = chain_at(encode.pending, row);
+        if (outline.type == chain_type::line) delete_chain(outline);
+        if (!is_live(outline)) continue;
+        const auto type = cutter_type(outline, mode);
+        if (type && !add_cutter_copy(encode, row, *type)) return 0;
+    }
+    return 1;
+}
+
+// Holes that grow beyond a shrunken exterior can enclose a face out there. A REGION round everything, from which the
+// exterior's outlines (the rows below `exterior_end`) are exempt, takes it out.
+int cut_away_outside(gx_te_encode& encode, int32_t exterior_end) {
+    take_new_pid(encode);
+    for (int32_t row = 0; row < exterior_end; ++row) {
+        const gx_te_chain& outline = chain_at(encode.pending, row);
+        const bool holds_zone = is_live(outline) && !is_region(outline) && !has_parents(outline.left);
+        if (holds_zone && !add_cutter_copy(encode, row, chain_type::island)) return 0;
+    }
+    mer box = encode.rules->stats.accumulated;
+    gx_te_geo_enlarge_mer(box, std::fabs(run_widths(encode).width));
+    const auto corner = [](double x, double y) { return st_coord{x, y, VXGEO_ZNULL}; };
+    const st_coord frame[] = {corner(box.xmin, box.ymin), corner(box.xmin, box.ymax), corner(box.xmax, box.ymax),
+                              corner(box.xmax, box.ymin), corner(box.xmin, box.ymin)};
+
+    owned_chain outside(chain_type::region);
+    outside.pid = is_second_operand(encode.keys.side_id) ? encode.pid : -encode.pid;
+    outside.lookup = outside.lookup_max = encode.keys.side_id;
+    return gx_te_geo_form_location(outside, frame, 0, 0) && gx_te_encode_chain_load(encode, outside);
+}
+
+// ---- Points and circles
+
+owned_list<st_coord> stroke_ellipse(const gx_te_encode& encode, const st_coord& centre, const arc_points& through,
+                                    double rx, double ry) {
+    const gx_te_buffer& buffer = encode.rules->buffer;
+    return owned_list<st_coord>(gx_te_cogo_ellipse(&centre, &through[0], &through[2], &through[1], rx, ry,
+                                                   buffer.arc_points, static_cast<int>(buffer.widths.ellipse_mode),
+                                                   nullptr));
+}
+
+// The ellipse that lies the widths outside (scale 1) or inside (-1) a circle.
+int gx_te_buffer_chain_circle_expend(gx_te_encode& encode, const st_coord& centre, double radius, double scale) {
+    const outline_offset offset = offset_of(encode, buffer_mode::two_sided);
+    owned_list<st_coord> ring =
+        stroke_ellipse(encode, centre, {centre, centre, centre}, radius + scale * offset.x, radius + scale * offset.y);
+    if (!ring.get()) return encode_report.engine_memory();
+    if (ring.size() < 2) return refuse(encode, GX_TE_ERROR_INVALID_PRIMITIVE);
+
+    gx_te_buffer_chain_settings(encode, scale > 0 ? chain_side::right : chain_side::left, false);
+    encode.known_simple = true;
+    const scope_guard reset([&] { encode.known_simple = false; });
+    return gx_te_encode_chain_path_cross(encode, ring.span());
+}
+
+int gx_te_buffer_chain_node(gx_te_encode& encode, const st_coord& point) {
+    if (is_forbidden_width(encode)) return refuse(encode, GX_TE_ERROR_INVALID_PRIMITIVE);
+    return gx_te_buffer_chain_circle_expend(encode, point, 0, 1);
+}
+
+int gx_te_buffer_chain_circle(gx_te_encode& encode, const st_coord& centre, double radius) {
+    if (!gx_te_buffer_chain_circle_expend(encode, centre, radius, 1)) return 0;
+    const outline_offset offset = offset_of(encode, buffer_mode::two_sided);
+    if (is_refused(encode) || !(std::max(offset.x, offset.y) + default_work_tolerance < radius)) return 1;
+    const int32_t first = row_count(encode.pending);
+    return gx_te_buffer_chain_circle_expend(encode, centre, radius, -1) &&
+           gx_te_buffer_chain_cutter(encode, first, buffer_mode::hole);
+}
+
+// ---- Loops that bound nothing
+
+// Whether the point lies clearly nearer to the segment than the offset.
+bool gx_te_buffer_point_filter(const st_coord& point, const st_coord& from, const st_coord& to,
+                               const outline_offset& offset) {
+    // Stretching y turns the elliptic zone into a circle.
+    const auto seen_from_point = [&](const st_coord& p) {
+        return st_coord{p.x - point.x, (p.y - point.y) * (offset.x / offset.y), VXGEO_ZNULL};
+    };
+    const double distance = foot_on_segment(seen_from_point(from), seen_from_point(to), {}).distance;
+    return distance < offset.x - 2 * default_work_tolerance;
+}
+
+// The same for any segment of the ring.
+bool gx_te_buffer_poly_filter(const st_coord& point, std::span<const st_coord> ring, const box_index& segments,
+                              const outline_offset& offset) {
+    const box2d reach{point.x - offset.x, point.y - offset.y, point.x + offset.x, point.y + offset.y};
+    return !segments.for_each_meeting(
+        reach, [&](uint32_t k) { return !gx_te_buffer_point_filter(point, ring[k], ring[k + 1], offset); });
+}
+
+// Whether a loop is to be dropped: it has no width, or it stays nearer to the ring than the offset all the way round.
+// That is how a ring too small for an inward offset turns inside out. Single points may lie that near on a good loop,
+// where it crosses the chord of a stroked arc.
+bool gx_te_buffer_chain_filter(std::span<const st_coord> loop, std::span<const st_coord> ring,
+                               const box_index& segments, const outline_offset& offset) {
+    if (!(std::fabs(clockwise_doubled_area(loop)) > default_work_tolerance * length_of_points(loop))) return true;
+    for (size_t i = 1; i < loop.size(); ++i) {
+        for (const st_coord& point : {loop[i], loop[i] + 0.5 * (loop[i - 1] - loop[i])}) {
+            if (!gx_te_buffer_poly_filter(point, ring, segments, offset)) return false;
+        }
+    }
+    return true;
+}
+
+// ---- Rings and lines
+
+int encode_loop(gx_te_encode& encode, std::span<st_coord> loop, buffer_mode mode, bool inward) {
+    // A loop that runs the other way round encloses what its outline leaves out.
+    const bool zone_inside = turn_clockwise(loop) == (mode == buffer_mode::hole);
+    gx_te_buffer_chain_settings(encode, zone_inside ? chain_side::right : chain_side::left, inward);
+    if (!gx_te_encode_chain_path_cross(encode, loop)) return 0;
+    // The filters may leave nothing of a small loop, which is no reason to lose the others.
+    if (is_one_of(encode.status, GX_TE_ERROR_FILTERED_AWAY, GX_TE_ERROR_COLLAPSED)) encode.status = GX_TE_STATUS_OK;
+    return 1;
+}
+
+// The ring is closed.
+int gx_te_buffer_chain_ring(gx_te_encode& encode, std::span<st_coord> ring, buffer_mode mode) {
+    ring.back() = ring.front();
+    if (mode != buffer_mode::two_sided) turn_clockwise(ring);
+    const outline_offset offset = offset_of(encode, mode);
+
+    point_buffer outline;
+    outline_loops loops;
+    box_index segments;
+    if (!gx_te_buffer_polygon(ring, offset, encode.rules->buffer, outline) || !loops.trace(outline.span()) ||
+        !index_segments(segments, ring)) {
+        return encode_report.engine_memory();
+    }
+    const int32_t first = row_count(encode.pending);
+    for (uint32_t k = 0; k < loops.size() && !is_refused(encode); ++k) {
+        if (gx_te_buffer_chain_filter(loops[k], ring, segments, offset)) continue;
+        if (!encode_loop(encode, loops[k], mode, offset.inward)) return 0;
+    }
+    return gx_te_buffer_chain_cutter(encode, first, mode);
+}
+
+bool append_way_back(point_buffer& points) {
+    for (size_t k = points.size() - 1; k-- > 0;) {
+        if (!points.append(points[k])) return false;
+    }
+    return true;
+}
+
+// An open run has two sides whatever the mode.
+int gx_te_buffer_chain_poly(gx_te_encode& encode, point_buffer& points, buffer_mode mode) {
+    if (points.size() < 2) return refuse(encode, GX_TE_ERROR_BAD_VERTICES);
+    if (mode != buffer_mode::two_sided && points.size() > 2 && is_closed_run(encode, points.span())) {
+        return gx_te_buffer_chain_ring(encode, points.span(), mode);
+    }
+    return append_way_back(points) && gx_te_buffer_chain_ring(encode, points.span(), buffer_mode::two_sided);
+}
+
+// ---- Rings that cross themselves
+
+bool lies_inside(const gx_te_chain& piece, const gx_te_chain& loop) {
+    if (!mers_meet(piece.mer, loop.mer)) return false;
+    for (const gx_te_coord& vertex : coords_of(piece)) {
+        const region_relation where = gx_te_geo_overlay_pt_inside_region(vertex, loop, nullptr);
+        if (where != region_relation::on_edge && where != region_relation::on_vertex) {
+            return where == region_relation::inside;
+        }
+    }
+    return false;
+}
+
+// Deletes the open pieces that lie on the side of the ring from which its outline moves away.
+void gx_te_buffer_chain_cross_spikes(const gx_te_encode& encode, std::span<gx_te_chain> pieces, buffer_mode mode) {
+    const auto is_loop = [&](gx_te_chain& piece) { return gx_te_fuzzy_chain_closed(piece, encode.keys.tol.same_tol); };
+    for (gx_te_chain& piece : pieces) {
+        if (!is_live(piece) || is_loop(piece)) continue;
+        const auto holds_piece = [&](gx_te_chain& other) { return is_loop(other) && lies_inside(piece, other); };
+        const bool inside = std::ranges::count_if(pieces, holds_piece) % 2 == 1;
+        if (inside != offset_of(encode, mode).inward) delete_chain(piece);
+    }
+}
+
+int buffer_piece(gx_te_encode& encode, gx_te_chain& piece, buffer_mode mode) {
+    point_buffer points;
+    if (!std::ranges::all_of(coords_of(piece), [&](const st_coord& p) { return points.append(p); })) return 0;
+    if (is_shrinking(encode) && !is_closed_run(encode, points.span())) {
+        // A spike eats into a shrinking surface as a hole without area would.
+        if (!append_way_back(points)) return 0;
+        mode = buffer_mode::exterior;
+    }
+    const bool is_hole = mode == buffer_mode::exterior ? has_parents(piece.left) : !has_parents(piece.right);
+    return gx_te_buffer_chain_poly(encode, points, is_hole ? buffer_mode::hole : buffer_mode::exterior);
+}
+
+// Splits the run into loops and spikes, whose parents' sides tell which enclose surface, and buffers each.
+int buffer_pieces(gx_te_encode& encode, std::span<st_coord> points, buffer_mode mode) {
+    if (is_closed_run(encode, points)) turn_clockwise(points);
+    encode.side = mode == buffer_mode::hole ? chain_side::left : chain_side::right;
+    encode.cross_role = loop_role_keep_all;
+
+    owned_chain_list pieces;
+    std::swap(encode.pending, pieces.slot());
+    const int split = gx_te_encode_chain_path_cross(encode, points);
+    std::swap(encode.pending, pieces.slot());
+    if (!split) return 0;
+
+    gx_te_buffer_chain_cross_spikes(encode, pieces.span(), mode);
+    return encode_each(encode, pieces,
+                       [&](gx_te_chain& piece) { return !is_live(piece) || buffer_piece(encode, piece, mode); });
+}
+
+// ---- Runs of vertices
+
+int gx_te_buffer_filter_coords(point_buffer& points, const gx_te_tol& tol) {
+    std::span<st_coord> kept = points.span();
+    gx_te_geo_dist_filter_crd(kept, std::max(tol.dist_filter, default_work_tolerance), true);
+    if (!gx_te_geo_bend_filter_crd(kept, std::max(tol.bend_filter, default_work_tolerance), true)) return 0;
+    points.keep_first(kept.size());
+    return 1;
+}
+
+int gx_te_buffer_chain_cross_ring(gx_te_encode& encode, point_buffer& points, buffer_mode mode) {
+    if (points.empty()) return refuse(encode, GX_TE_ERROR_BAD_VERTICES);
+    if (!gx_te_buffer_filter_coords(points, encode.keys.tol)) return 0;
+
+    const double tol = std::max(encode.keys.tol.same_tol, default_work_tolerance);
+    if (std::ranges::all_of(points, [&](const st_coord& p) { return same_fuzzy_point(p, points.front(), tol); })) {
+        return (mode != buffer_mode::two_sided && is_shrinking(encode)) || gx_te_buffer_chain_node(encode, points[0]);
+    }
+    // The zone about a line does not depend on where the line crosses itself.
+    const bool check = mode != buffer_mode::two_sided && encode.rules->self_cross_check == 1;
+    const int crossing = check ? find_self_crossing(points.span()) : GX_TE_COGO_NONE;
+    if (crossing == GX_TE_COGO_NO_MEMORY) return encode_report.engine_memory();
+    if (crossing == GX_TE_COGO_FOUND) return buffer_pieces(encode, points.span(), mode);
+    return gx_te_buffer_chain_poly(encode, points, mode);
+}
+
+// Strokes a string of arcs as finely as the buffer's own arcs, and buffers that line.
+int gx_te_buffer_chain_arc(gx_te_encode& encode, std::span<const st_coord> controls) {
+    if (controls.size() < 3) return refuse(encode, GX_TE_ERROR_BAD_VERTICES);
+    point_buffer line;
+    for (size_t k = 0; k + 2 < controls.size(); k += 2) {
+        const arc_points arc{controls[k], controls[k + 1], controls[k + 2]};
+        st_coord centre;
+        double radius;
+        if (!gx_cogo_arc_center_radius(&arc[0], &arc[1], &arc[2], &centre, &radius)) {
+            return refuse(encode, GX_TE_ERROR_INVALID_PRIMITIVE);
+        }
+        const owned_list<st_coord> stroke = stroke_ellipse(encode, centre, arc, radius, radius);
+        if (stroke.empty() || !line.append_all(stroke.span().subspan(line.empty() ? 0 : 1))) {
+            return encode_report.engine_memory();
+        }
+    }
+    return gx_te_buffer_chain_cross_ring(encode, line, buffer_mode::two_sided);
+}
+
+int gx_te_buffer_chains_from_linear(gx_te_encode& encode, st_curve& curve) {
+    if (is_forbidden_width(encode) || !is_usable_curve(curve)) return refuse(encode, GX_TE_ERROR_INVALID_PRIMITIVE);
+    point_buffer points;
+    if (curve.kind != VXGEO_ARC) {
+        return copy_curve_vertices(curve, points) &&
+               gx_te_buffer_chain_cross_ring(encode, points, buffer_mode::two_sided);
+    }
+    if (!copy_control_points(curve, points)) return 0;
+    if (is_circle_curve(curve)) return gx_te_buffer_chain_circle(encode, points[1], distance_2d(points[0], points[1]));
+    return gx_te_buffer_chain_arc(encode, points.span());
+}
+
+int gx_te_buffer_chains_from_path(gx_te_encode& encode, st_path& path, buffer_mode mode) {
+    point_buffer points;
+    return copy_path_vertices(path, points) && gx_te_buffer_chain_cross_ring(encode, points, mode);
+}
+
+int gx_te_buffer_chains_from_surface(gx_te_encode& encode, st_polygon& polygon) {
+    count_input(encode, polygon.valid ? GX_TE_COUNT_SURFACES : GX_TE_COUNT_OPEN_SURFACES);
+    if (!gx_te_buffer_chains_from_path(encode, polygon.exterior, buffer_mode::exterior)) return 0;
+    const int32_t exterior_end = row_count(encode.pending);
+    if (is_refused(encode) || exterior_end == 0) return 1;
+
+    for (st_path& hole : holes_of(polygon)) {
+        take_new_pid(encode);
+        if (!gx_te_buffer_chains_from_path(encode, hole, buffer_mode::hole)) return 0;
+        encode.status = GX_TE_STATUS_OK;  // a hole that cannot be buffered is passed over
+    }
+    const auto is_cutter = [](const gx_te_chain& chain) { return is_live(chain) && is_region(chain); };
+    const bool holes_grew = is_shrinking(encode) && std::ranges::any_of(chains_of(encode.pending), is_cutter);
+    return !holes_grew || cut_away_outside(encode, exterior_end);
+}
+
+}  // namespace
+
+int gx_te_encode_feature_buffer(gx_te_encode& encode, st_geometric_primitive& primitive) {
+    gx_te_parent_flag_set(encode.keys.key, GX_TE_PARENT_SURFACE);
+    take_new_pid(encode);
+    switch (primitive.type) {
+        case VXGEO_POINT: return gx_te_buffer_chain_node(encode, primitive.body.point.coord);
+        case VXGEO_CURVE: return gx_te_buffer_chains_from_linear(encode, primitive.body.curve);
+        case VXGEO_PATH: return gx_te_buffer_chains_from_path(encode, primitive.body.path, buffer_mode::exterior);
+        default: return gx_te_buffer_chains_from_surface(encode, primitive.body.polygon);
+    }
+}

@@ -1,0 +1,256 @@
+#include "engine/encode/feature.hpp"
+
+#include "engine/core/chain_shape.hpp"
+#include "engine/core/events.hpp"
+#include "engine/core/output.hpp"
+#include "engine/encode/adjust.hpp"
+#include "engine/encode/buffer_encoders.hpp"
+#include "engine/encode/clipping.hpp"
+#include "engine/encode/hole_dissolve.hpp"
+#include "engine/encode/primitive_encoders.hpp"
+#include "engine/noding/noding.hpp"
+#include "runtime/scope_guard.hpp"
+#include "vxgeo/encode.h"
+
+namespace {
+
+constexpr int32_t temporary_list_size = 10;
+
+// BUFFER_ALL is not among them: it buffers the union of its inputs in a later phase.
+constexpr bool buffers_each_primitive(uint32_t primary) {
+    return is_one_of(primary, GX_TE_BUFFER, GX_TE_BUFFER_SPLIT, GX_TE_BUFFER_OVERLAP);
+}
+
+// These hand each feature straight to the output callback.
+constexpr bool passes_features_on(uint32_t primary) { return is_one_of(primary, GX_TE_LOADER, GX_TE_ADJUST); }
+
+constexpr bool accepts_every_dimension(uint32_t primary) {
+    return is_cutting(primary) || is_distance(primary) || needs_two_features(primary) || passes_features_on(primary) ||
+           is_one_of(primary, GX_TE_INTERSECT_NODES, GX_TE_SYMMETRIC_DIFFERENCE, GX_TE_BREAK, GX_TE_CONVEX_HULL,
+                     GX_TE_BOUNDARY);
+}
+
+constexpr bool relates_boundary(const gx_te_rules& rules, const gx_te_keys& keys) {
+    return rules.primary == GX_TE_RELATE && is_second_operand(keys.side_id);
+}
+
+// What holds for all primitives of the feature in hand.
+struct feature_context {
+    gx_te_rules& rules;
+    const gx_te_keys& keys;
+    nlst* chains;
+    adjust_table pairs{};
+    bool dissolve_holes = false;
+};
+
+// ---- Checks. Each answers GX_TE_STATUS_OK or the reason to skip.
+
+// Also prepares the geometry, and gives a feature with polygons its parent id.
+int32_t gx_te_encode_check_geom(gx_te_rules& rules, spatialobject* geometry, primitive_counts& counts) {
+    if (!geometry) return GX_TE_ERROR_MISSING_GEOMETRY;
+    counts = vxgeo_scan_geometry(*geometry);
+    if (counts.total == 0) return GX_TE_ERROR_EMPTY_GEOMETRY;
+    vxgeo_prepare_geometry(geometry);
+    if (is_unset(geometry->llb)) return GX_TE_ERROR_NO_ENVELOPE;
+    if (!mers_meet(envelope_of(*geometry), rules.extent)) return GX_TE_ERROR_OUTSIDE_EXTENT;
+    if (counts.polygons > 0 && gx_te_geo_topology_accepts(GX_TE_TOPOLOGY_SURFACE, rules.topology)) {
+        ++rules.stats.parent_ids;
+    }
+    return GX_TE_STATUS_OK;
+}
+
+// Also raises the dimension of the primitive's operand.
+int32_t gx_te_encode_check_topology(gx_te_rules& rules, const st_geometric_primitive& primitive, int32_t side_id) {
+    const uint32_t dimension = dimension_of(primitive);
+    if (dimension == GX_TE_TOPOLOGY_ANY) return GX_TE_ERROR_UNKNOWN_TYPE;
+    if (!gx_te_geo_topology_accepts(dimension, rules.topology) && !accepts_every_dimension(rules.primary)) {
+        return GX_TE_ERROR_WRONG_DIMENSION;
+    }
+    raise_dimension(is_second_operand(side_id) ? rules.stats.dim_second : rules.stats.dim_first, dimension);
+    return GX_TE_STATUS_OK;
+}
+
+int32_t gx_te_encode_check_cutter(const gx_te_rules& rules, const st_geometric_primitive& primitive, int32_t side_id) {
+    const bool encloses = primitive.type == VXGEO_POLYGON && primitive.body.polygon.valid;
+    if (is_cutting(rules.primary) && is_second_operand(side_id) && !encloses) return GX_TE_ERROR_OPEN_CUTTER;
+    return GX_TE_STATUS_OK;
+}
+
+// ---- One primitive
+
+int run_encoder(gx_te_encode& encode, st_geometric_primitive& primitive, const adjust_table& pairs) {
+    const uint32_t primary = encode.rules->primary;
+    if (buffers_each_primitive(primary)) return gx_te_encode_feature_buffer(encode, primitive);
+    if (is_distance(primary) || is_one_of(primary, GX_TE_INTERSECT_NODES, GX_TE_CONVEX_HULL)) {
+        return gx_te_encode_feature_expended(encode, primitive);
+    }
+    if (primary == GX_TE_BOUNDARY) take_last_pid(encode);
+    if (primary == GX_TE_BOUNDARY || relates_boundary(*encode.rules, encode.keys)) {
+        return gx_te_encode_feature_boundary(encode, primitive);
+    }
+    if (primary == GX_TE_LOADER) gx_te_encode_feature_loader(encode, primitive);
+    if (primary == GX_TE_ADJUST) gx_te_encode_feature_adjust(encode, primitive, pairs);
+    if (passes_features_on(primary)) return 1;
+
+    if (is_cutting(primary) && !is_second_operand(encode.keys.side_id)) encode.cross_role = loop_role_keep_spikes;
+    return gx_te_encode_feature_primitive(encode, primitive);
+}
+
+// The primitive's chains reach the target all together or, when it is refused, not at all.
+int gx_te_encode_feature(const feature_context& context, st_geometric_primitive& primitive, nlst* target,
+                         int32_t& status) {
+    gx_te_rules& rules = context.rules;
+    status = gx_te_encode_check_cutter(rules, primitive, context.keys.side_id);
+    if (status != GX_TE_STATUS_OK) return 1;
+
+    gx_te_encode encode;
+    gx_te_encode_init(encode, rules, context.keys);
+    const scope_guard release([&] { gx_te_encode_free(encode); });
+    if (!run_encoder(encode, primitive, context.pairs)) return 0;
+    status = encode.status;
+    if (is_refused(encode) || (count_of(encode.pending) == 0 && !passes_features_on(rules.primary))) return 1;
+
+    count_input(encode, GX_TE_COUNT_PRIMITIVES);
+    gx_te_geo_mer_union(rules.stats.accumulated, envelope_of(primitive));
+    return gx_te_encode_load_chains(encode.pending, target);
+}
+
+// Buffer outlines and boundaries are first formed into a geometry by a nested run, and that joins the main list.
+int encode_through_nested_run(const feature_context& context, st_geometric_primitive& primitive, int32_t& status) {
+    owned_chain_list temporary;
+    if (!gx_te_geo_chain_list_init(&temporary.slot(), temporary_list_size) ||
+        !gx_te_encode_feature(context, primitive, temporary.get(), status)) {
+        return 0;
+    }
+    const auto form = context.rules.primary == GX_TE_RELATE ? gx_te_boundary_output_geom : gx_te_buffer_output_geom;
+    return form(context.rules, context.keys, temporary.get(), context.chains);
+}
+
+int encode_primitive(const feature_context& context, st_geometric_primitive& primitive, int32_t& status) {
+    gx_te_rules& rules = context.rules;
+    status = gx_te_encode_check_topology(rules, primitive, context.keys.side_id);
+    if (status == GX_TE_STATUS_OK && context.dissolve_holes && primitive.type == VXGEO_POLYGON &&
+        !gx_te_islands_dissolve(primitive.body.polygon, rules, status)) {
+        return 0;
+    }
+    if (status != GX_TE_STATUS_OK) return 1;
+    if (buffers_each_primitive(rules.primary) || relates_boundary(rules, context.keys)) {
+        return encode_through_nested_run(context, primitive, status);
+    }
+    return gx_te_encode_feature(context, primitive, context.chains, status);
+}
+
+// ---- One feature
+
+// Stops with a status when the host gives up on the feature; chains loaded before that stay.
+int encode_primitives(const feature_context& context, spatialobject& geometry, bool& any_encoded, int32_t& status) {
+    const bool filtering =
+        gx_te_validate_filter(context.keys.filter) || context.keys.filter.drop[GX_TE_DROP_OPEN_HOLES];
+    for (st_geometric_primitive& primitive : primitives_of(geometry)) {
+        bool keep = true;
+        if (filtering && !gx_te_filter_geom_check(primitive, context.keys.filter, keep)) return 0;
+        if (!keep) {
+            ++context.rules.stats.counts[GX_TE_COUNT_FILTERED];
+            continue;
+        }
+        int32_t primitive_status = GX_TE_STATUS_OK;
+        if (!encode_primitive(context, primitive, primitive_status)) return 0;
+        if (primitive_status == GX_TE_STATUS_OK) {
+            any_encoded = true;
+        } else if (!host_tolerates(context.rules, primitive_status)) {
+            status = primitive_status;
+            break;
+        }
+    }
+    return 1;
+}
+
+int conclude_feature(const feature_context& context, spatialobject& geometry) {
+    gx_te_rules& rules = context.rules;
+    const bool second = is_second_operand(context.keys.side_id);
+    ++rules.stats.features;
+    ++rules.stats.counts[second ? GX_TE_COUNT_SECOND_FEATURES : GX_TE_COUNT_FIRST_FEATURES];
+
+    if (rules.primary == GX_TE_BUFFER_SPLIT) return gx_te_buffer_output(rules, context.chains);
+    if (!passes_features_on(rules.primary)) return 1;
+    parent_list parents;
+    return parents.append(context.keys.key) && gx_te_assembly_method(geometry, parents.get(), rules, rules.output);
+}
+
+bool find_holes_to_dissolve(const spatialobject& geometry, const gx_te_rules& rules, bool& found) {
+    if (!(rules.postprocess & GX_TE_DISSOLVE_INPUT_HOLES)) return true;
+    for (const st_geometric_primitive& primitive : primitives_of(geometry)) {
+        if (found || primitive.type != VXGEO_POLYGON) continue;
+        if (!holes_need_dissolving(primitive.body.polygon, rules, found)) return false;
+    }
+    return true;
+}
+
+// Points `working` at the input itself or, where encoding would change it or give it away, at a copy.
+bool choose_working_geometry(const input_feature& feature, feature_context& context, owned_geometry& copy,
+                             spatialobject*& working) {
+    const gx_te_rules& rules = context.rules;
+    const auto make_copy = [&] {
+        if (working == copy.get()) return true;
+        copy = geometry_like(*feature.geometry);
+        working = copy.get();
+        return std::ranges::all_of(primitives_of(*feature.geometry),
+                                   [&](const auto& primitive) { return append_prepared_copy(primitive, *copy); });
+    };
+    working = feature.geometry;
+    if (is_active_clip(feature.clip) && !(make_copy() && gx_te_encode_clipping(rules, *copy, *feature.clip))) {
+        return false;
+    }
+    if (!find_holes_to_dissolve(*working, rules, context.dissolve_holes)) return false;
+    const bool repairs = feature.keys.filter.drop[GX_TE_DROP_OPEN_HOLES] != 0;
+    return !(context.dissolve_holes || repairs || passes_features_on(rules.primary)) || make_copy();
+}
+
+// Puts the input's own width, if it has one, into the rules, and checks whichever holds.
+bool install_buffer_width(gx_te_rules& rules, const gx_te_keys& keys) {
+    if (rules.per_feature_buffer == 1 && keys.buffer.mode == GX_TE_WIDTH_OF_INPUT) rules.buffer.widths = keys.buffer;
+    return gx_te_buffer_verify(rules.buffer, rules.tol.same_tol) || abort_run(rules, GX_TE_ERROR_BAD_BUFFER_WIDTH);
+}
+
+}  // namespace
+
+bool append_prepared_copy(const st_geometric_primitive& primitive, spatialobject& geometry) {
+    if (!vxgeo_util_append_primitive_to_list(primitive, geometry.primitives)) return false;
+    st_geometric_primitive& copy = primitives_of(geometry).back();
+    copy.llb = primitive.llb;
+    copy.urt = primitive.urt;
+    return true;
+}
+
+int encode_input_feature(const input_feature& feature, gx_te_rules& rules, nlst* chains,
+                         point_buffer_batch& point_buffers, int32_t& status) {
+    if (!announce_progress(rules)) return 0;
+    primitive_counts counts{};
+    status = gx_te_encode_check_geom(rules, feature.geometry, counts);
+    if (status != GX_TE_STATUS_OK) return 1;
+    feature.keys.key.word = 0;
+    gx_te_tol_vect_verify(feature.keys.tol, rules, true);
+
+    feature_context context{rules, feature.keys, chains};
+    owned_geometry copy;
+    spatialobject* working;
+    if (!choose_working_geometry(feature, context, copy, working)) return 0;
+
+    const scope_guard restore_width([&, widths = rules.buffer.widths] { rules.buffer.widths = widths; });
+    if (buffers_each_primitive(rules.primary) && !install_buffer_width(rules, feature.keys)) return 0;
+    if (rules.primary == GX_TE_BUFFER && !point_buffers.admit(counts.points == counts.total, rules, chains)) return 0;
+    if (rules.primary == GX_TE_ADJUST) context.pairs = make_adjust_table(feature.adjust_pairs);
+    if (is_distance(rules.primary) || rules.primary == GX_TE_BOUNDARY) ++rules.stats.parent_ids;
+
+    bool any_encoded = false;
+    if (!encode_primitives(context, *working, any_encoded, status)) return 0;
+    return status != GX_TE_STATUS_OK || !any_encoded || conclude_feature(context, *working);
+}
+
+int gx_te_chains_from_geometry(spatialobject* geometry, gx_te_rules* rules, gx_te_keys* keys, gx_te_chain_list* chains,
+                               nlst* extra, const gx_te_clip* clip, int32_t* status) {
+    if (!rules || !chains || !status || !keys) return encode_report.engine_fault();
+    point_buffer_batch point_buffers;
+    return encode_input_feature({geometry, *keys, extra, clip}, *rules, chains, point_buffers, *status) &&
+           point_buffers.settle(*rules, chains);
+}

@@ -1,0 +1,26 @@
+// Encoding one feature: the checks, the working copy, the choice of encoder and the nested runs that follow it.
+#pragma once
+
+#include "engine/encode/buffer_runs.hpp"
+#include "geometry/records.hpp"
+
+// One input of a run. The geometry, the pairs and the clip may be null.
+struct input_feature {
+    spatialobject* geometry;
+    gx_te_keys& keys;
+    nlst* adjust_pairs = nullptr;
+    const gx_te_clip* clip = nullptr;
+};
+
+// gx_te_chains_from_geometry for a caller with more features to come, who settles `point_buffers` after the last.
+int encode_input_feature(const input_feature& feature, gx_te_rules& rules, nlst* chains,
+                         point_buffer_batch& point_buffers, int32_t& status);
+
+// Appends a deep copy of a prepared primitive, envelope included.
+[[nodiscard]] bool append_prepared_copy(const st_geometric_primitive& primitive, spatialobject& geometry);
+
+// A record with the geometry's fields and no primitives.
+inline owned_geometry geometry_like(spatialobject geometry) {
+    geometry.primitives = nullptr;
+    return owned_geometry(geometry);
+}

@@ -1,0 +1,182 @@
+#include "engine/encode/outline_loops.hpp"
+
+#include <tuple>
+
+#include "cogo/orientation.hpp"
+#include "cogo/polyline.hpp"
+#include "cogo/ring.hpp"
+#include "cogo/vector_2d.hpp"
+#include "runtime/sort.hpp"
+
+namespace {
+
+using line_span = std::span<const st_coord>;
+
+// 1 when vertices i, j, k turn left, else -1. Collinear ones are judged as if each vertex had moved up and, by far
+// less, to the right, and each by far less than the one before it.
+int nudged_turn(line_span line, uint32_t i, uint32_t j, uint32_t k) {
+    if (const int turn = exact_turn(line[i], line[j], line[k])) return turn;
+    int sign = 1;
+    const auto put_in_order = [&](uint32_t& lower, uint32_t& higher) {
+        if (lower < higher) return;
+        std::swap(lower, higher);
+        sign = -sign;
+    };
+    put_in_order(i, j);
+    put_in_order(j, k);
+    put_in_order(i, j);
+    for (const double effect : {line[k].x - line[j].x, line[j].y - line[k].y, line[i].x - line[k].x}) {
+        if (effect != 0) return effect > 0 ? sign : -sign;
+    }
+    return sign;
+}
+
+// A point of both segments, which cross. When they are nearly parallel any point of their overlap will do.
+st_coord crossing_point(const st_coord& a0, const st_coord& a1, const st_coord& b0, const st_coord& b1) {
+    const double along = cross(b1 - b0, b0 - a0) / cross(b1 - b0, a1 - a0);
+    const st_coord point = a0 + (along > 0 ? std::min(along, 1.0) : 0) * (a1 - a0);
+    const box2d b = box_of(b0, b1);
+    return {std::clamp(point.x, b.xmin, b.xmax), std::clamp(point.y, b.ymin, b.ymax), VXGEO_ZNULL};
+}
+
+constexpr uint32_t no_passage = UINT32_MAX;
+
+// The line going through a crossing, which it does twice, and the stretch from there to the next passage.
+struct passage {
+    uint32_t segment;
+    uint32_t crossing;
+    double along;                // orders the passages of one segment
+    int32_t winding;             // on the stretch's left; at first only the change that the crossing makes
+    uint32_t next = no_passage;  // of a stretch of boundary: the one that continues it
+};
+
+class loop_tracer {
+public:
+    explicit loop_tracer(line_span line) : line_(line), segments_(static_cast<uint32_t>(line.size()) - 1) {}
+
+    bool trace(scratch_list<st_coord>& points, scratch_list<uint32_t>& ends) {
+        if (!find_passages()) return false;
+        const int32_t winding_at_start = count_windings();
+        if (passages_.empty()) return winding_at_start != 0 || (points.append_all(line_) && ends.append(points.size()));
+        if (!link_stretches()) return false;
+        for (uint32_t row = 0; row < passages_.size(); ++row) {
+            if (passages_[row].next != no_passage && !(follow_loop(row, points) && ends.append(points.size()))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    uint32_t vertex_after(uint32_t vertex) const { return vertex + 1 < segments_ ? vertex + 1 : 0; }
+    uint32_t passage_after(uint32_t row) const { return row + 1 < passages_.size() ? row + 1 : 0; }
+    const st_coord& point_of(uint32_t row) const { return crossings_[passages_[row].crossing]; }
+    bool is_boundary(uint32_t row) const { return passages_[row].winding == 0; }
+
+    bool add_passage(uint32_t segment, int32_t change) {
+        const double along = dot(crossings_.back() - line_[segment], line_[segment + 1] - line_[segment]);
+        return passages_.append({segment, crossings_.size() - 1, along, change});
+    }
+
+    bool add_if_crossing(uint32_t a, uint32_t b) {
+        const uint32_t a_end = vertex_after(a), b_end = vertex_after(b);
+        if (a_end == b || b_end == a) return true;
+        const int side_of_a = nudged_turn(line_, b, b_end, a);
+        if (side_of_a == nudged_turn(line_, b, b_end, a_end)) return true;
+        if (nudged_turn(line_, a, a_end, b) == nudged_turn(line_, a, a_end, b_end)) return true;
+        // Going from the other segment's left to its right enters what that winds round.
+        return crossings_.append(crossing_point(line_[a], line_[a_end], line_[b], line_[b_end])) &&
+               add_passage(a, side_of_a) && add_passage(b, -side_of_a);
+    }
+
+    bool find_passages() {
+        box_index index;
+        if (!index_segments(index, line_) ||
+            !index.for_each_meeting_pair([&](uint32_t a, uint32_t b) { return add_if_crossing(a, b); })) {
+            return false;
+        }
+        sort_stably(passages_, [](const passage& p, const passage& q) {
+            return std::tie(p.segment, p.along) < std::tie(q.segment, q.along);
+        });
+        return true;
+    }
+
+    // Turns the changes into winding numbers, and answers the one at the line's start.
+    int32_t count_windings() {
+        // Beside the westernmost vertex (of equals, the one nudged least) lies the outside, where it is 0.
+        uint32_t west = 0;
+        for (uint32_t vertex = 1; vertex < segments_; ++vertex) {
+            if (line_[vertex].x <= line_[west].x) west = vertex;
+        }
+        const bool outside_is_left =
+            nudged_turn(line_, (west + segments_ - 1) % segments_, west, vertex_after(west)) < 0;
+        int32_t winding = outside_is_left ? 0 : -1;
+        for (const passage& each : passages_) winding -= each.segment < west ? each.winding : 0;
+
+        const int32_t at_start = winding;
+        for (passage& each : passages_) each.winding = winding += each.winding;
+        return at_start;
+    }
+
+    // Where one stretch of boundary ends, another begins on the crossing segment.
+    bool link_stretches() {
+        scratch_list<uint32_t> starting_at, loose_ends;
+        if (!starting_at.resize(crossings_.size(), no_passage)) return false;
+        scratch_list<uint32_t> loose_starts;
+        for (uint32_t row = 0; row < passages_.size(); ++row) {
+            if (!is_boundary(row)) continue;
+            uint32_t& start = starting_at[passages_[row].crossing];
+            if (start != no_passage && !loose_starts.append(start)) return false;
+            start = row;
+        }
+        for (uint32_t row = 0; row < passages_.size(); ++row) {
+            if (!is_boundary(row)) continue;
+            passages_[row].next = std::exchange(starting_at[passages_[passage_after(row)].crossing], no_passage);
+            if (passages_[row].next == no_passage && !loose_ends.append(row)) return false;
+        }
+        for (const uint32_t start : starting_at) {
+            if (start != no_passage && !loose_starts.append(start)) return false;
+        }
+        for (const uint32_t row : loose_ends) link_to_nearest(row, loose_starts);
+        return true;
+    }
+
+    // Crossings at nearly one point may be rounded into an impossible order, and the boundary then resumes at a
+    // neighbouring one. There are as many such starts as ends.
+    void link_to_nearest(uint32_t row, scratch_list<uint32_t>& starts) {
+        const st_coord& end = point_of(passage_after(row));
+        uint32_t& nearest = *std::ranges::min_element(
+            starts, {}, [&](uint32_t start) { return squared_distance(end, point_of(start)); });
+        passages_[row].next = nearest;
+        nearest = starts.back();
+        starts.pop_back();
+    }
+
+    // Appends the loop that begins with this stretch, and unlinks its stretches.
+    bool follow_loop(uint32_t first, scratch_list<st_coord>& points) {
+        if (!points.append(point_of(first))) return false;
+        const auto go_to = [&](const st_coord& p) { return same_xy(p, points.back()) || points.append(p); };
+        uint32_t row = first;
+        do {
+            const uint32_t end = passage_after(row);
+            const uint32_t last_segment = passages_[end].segment + (end == 0 ? segments_ : 0);
+            for (uint32_t vertex = passages_[row].segment + 1; vertex <= last_segment; ++vertex) {
+                if (!go_to(line_[vertex % segments_])) return false;
+            }
+            row = std::exchange(passages_[row].next, no_passage);
+            if (!go_to(point_of(end)) || !go_to(point_of(row))) return false;
+        } while (row != first);
+        return true;
+    }
+
+    line_span line_;
+    uint32_t segments_;
+    scratch_list<st_coord> crossings_;
+    scratch_list<passage> passages_;  // in the order of the line
+};
+
+}  // namespace
+
+bool outline_loops::trace(std::span<const st_coord> line) {
+    return line.size() < min_ring_points || loop_tracer(line).trace(points_, ends_);
+}
