@@ -78,6 +78,10 @@ VXGEO_API int gx_te_func_abstract_error_method(int32_t* number, void* data);
 // Traces the stages with their times; its data is a gx_te_trace_times. Always answers 1.
 VXGEO_API int gx_te_func_abstract_event_method(gx_te_event* event, void* times);
 
+// Appends an st_curve to a spatialobject as a primitive, which takes over the curve's lists; after a failure they have
+// been freed. With nlst_exec it empties a list of curves into a geometry.
+VXGEO_API int gx_te_output_add_new_curve_to_geom(void* curve, void* geometry);
+
 // ---- A run in two halves, for a host that feeds its features one by one
 
 // The engine's working store: an nlst of chains, whose records are private.

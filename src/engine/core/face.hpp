@@ -61,3 +61,9 @@ bool for_each_hole(const gx_te_poly& face, nlst* polygons, Visit visit) {
     }
     return true;
 }
+
+// The same for any ring. A negative has no holes: its `island_list` leads on to the other holes of the face round it.
+template <class Visit>
+bool for_each_own_hole(const gx_te_poly& face, nlst* polygons, Visit visit) {
+    return face.inside != no_poly || for_each_hole(face, polygons, visit);
+}

@@ -4,7 +4,7 @@
 // answer 1, or 0 after a report or when a callback stops the run; features handed over before stay delivered.
 #pragma once
 
-#include "engine/core/chain.hpp"
+#include "engine/core/region_query.hpp"
 
 // Runs the operator's builder; `quiet` leaves out the announcement. Lone nodes are settled on the way.
 int gx_te_linear_ff(nlst* chains, gx_te_rules& rules, bool quiet);
@@ -23,3 +23,7 @@ int gx_te_boundary_l_ff(nlst* chains, gx_te_rules& rules);
 int gx_te_contiguous_l_ff(nlst* chains, gx_te_rules& rules);
 // One feature for each run of chains between junctions. Needs the links round the nodes.
 int gx_te_branch_l_ff(nlst* chains, gx_te_rules& rules);
+
+// Moves the cursor, a row, on to the next live line that is not taken yet, or past the last row. A line is taken once
+// its bit is set or, without bits, once both its face marks are. The nodes on the way go to gx_te_walk_nodes.
+int gx_te_linear_next_chain(region_index& regions, const uint8_t* taken, gx_te_rules& rules, int32_t& cursor);

@@ -15,7 +15,7 @@ int gx_te_output_node_features(nlst* chains, gx_te_rules& rules);
 // Outputs a live NODE as a feature of its own; any other chain is passed over.
 int gx_te_output_chain_node(gx_te_chain& chain, gx_te_rules& rules);
 
-// Adds a live chain's first vertex and its parents to the feature; the point takes over the chain's dynamic record.
+// Adds a live NODE and its parents to the feature; the point takes over the chain's dynamic record.
 // A cutter's chain is passed over.
 int gx_te_output_nodes(gx_te_chain& chain, output_feature& feature);
 

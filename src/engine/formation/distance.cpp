@@ -1,0 +1,250 @@
+// Distances, segment against segment. The search (distance_search.hpp) finds the deciding pair; this file says how a
+// pair is measured and where its boxes are.
+//
+// For the sphere, the boxes are taken in a view from above the middle of the data. No chord is shorter than it looks
+// there, and none is longer than it looks by more than the depth of the data along the line of sight.
+#include "engine/formation/distance.hpp"
+
+#include <cstdlib>
+
+#include "engine/formation/distance_search.hpp"
+#include "engine/formation/output_feature.hpp"
+#include "engine/formation/sphere.hpp"
+#include "geometry/latlong.hpp"
+#include "runtime/report.hpp"
+#include "runtime/sort.hpp"
+
+namespace {
+
+constexpr reporter report{"gx_te_node_ff"};
+
+// Keeps rounding from ruling out a pair that ties with the farthest.
+constexpr double reach_slack = 1 - 1e-12;
+
+struct distance_inputs {
+    scratch_list<gx_te_distance_input> inputs;
+    scratch_list<input_segment> segments;
+};
+
+// Two points that realise a distance.
+struct witnesses {
+    st_coord a, b;
+    double distance;
+};
+
+// ---- The inputs
+
+bool is_measured(const gx_te_chain& chain) { return is_live(chain) && !is_region(chain) && !coords_of(chain).empty(); }
+
+// Adds a chain to the last input.
+bool add_segments(const gx_te_chain& chain, distance_inputs& all) {
+    const std::span<const gx_te_coord> vertices = coords_of(chain);
+    const size_t step = vertices.size() > 1 ? 1 : 0;
+    if (!all.segments.reserve(uint64_t{all.segments.size()} + vertices.size())) return false;
+    for (size_t i = step; i < vertices.size(); ++i) {
+        if (!all.segments.append({&vertices[i - step], &vertices[i], all.inputs.size() - 1})) return false;
+    }
+    gx_te_distance_input& input = all.inputs.back();
+    input = {&chain, input.chain_count + 1, input.first_segment, all.segments.size()};
+    return true;
+}
+
+bool gather_inputs(nlst* chains, distance_inputs& all) {
+    scratch_list<const gx_te_chain*> measured;
+    for (const gx_te_chain& chain : chains_after_sentinel(chains)) {
+        if (is_measured(chain) && !measured.append(&chain)) return false;
+    }
+    const auto input_of = [](const gx_te_chain* chain) { return std::abs(chain->pid); };
+    sort_stably(measured, [&](const gx_te_chain* a, const gx_te_chain* b) { return input_of(a) < input_of(b); });
+    for (const gx_te_chain* chain : measured) {
+        const bool starts_input = all.inputs.empty() || input_of(all.inputs.back().chain) != input_of(chain);
+        if (starts_input && !all.inputs.append({chain, 0, all.segments.size(), all.segments.size()})) return false;
+        if (!add_segments(*chain, all)) return false;
+    }
+    return true;
+}
+
+// ---- One pair of segments
+
+double point_distance(const st_coord& p, const st_coord& q, bool spherical) {
+    return spherical ? gx_te_gc_dist_2pts(p, q) : distance_2d(p, q);
+}
+
+segment_foot foot_on(const input_segment& s, const st_coord& p, bool spherical) {
+    if (spherical) return gx_te_gc_dist_pt_seg(*s.start, *s.end, p);
+    // For so short a segment the kit would name p itself as the foot.
+    if (squared_distance(*s.start, *s.end) < te_cogo_epsilon) return {*s.start, distance_2d(*s.start, p)};
+    return foot_on_segment(*s.start, *s.end, p);
+}
+
+witnesses farthest_ends(const input_segment& a, const input_segment& b, bool spherical) {
+    witnesses best{*a.start, *b.start, -infinity};
+    for (const st_coord* p : {a.start, a.end}) {
+        for (const st_coord* q : {b.start, b.end}) {
+            const double distance = point_distance(*p, *q, spherical);
+            if (distance > best.distance) best = {*p, *q, distance};
+        }
+    }
+    return best;
+}
+
+witnesses nearest_points(const input_segment& a, const input_segment& b, bool spherical) {
+    const auto from_a = [&](const st_coord& p) {
+        const segment_foot foot = foot_on(b, p, spherical);
+        return witnesses{p, foot.point, foot.distance};
+    };
+    const auto from_b = [&](const st_coord& p) {
+        const segment_foot foot = foot_on(a, p, spherical);
+        return witnesses{foot.point, p, foot.distance};
+    };
+    const bool a_is_point = same_xy(*a.start, *a.end), b_is_point = same_xy(*b.start, *b.end);
+    if (a_is_point && b_is_point) return {*a.end, *b.end, point_distance(*a.end, *b.end, spherical)};
+    if (a_is_point) return from_a(*a.end);
+    if (b_is_point) return from_b(*b.end);
+
+    st_coord crossing{};
+    if (boxes_meet(box_of(*a.start, *a.end), box_of(*b.start, *b.end)) &&
+        segments_meet(*a.start, *a.end, *b.start, *b.end, crossing, default_work_tolerance)) {
+        return {crossing, crossing, 0};
+    }
+    return std::ranges::min({from_b(*b.start), from_b(*b.end), from_a(*a.start), from_a(*a.end)}, {},
+                            &witnesses::distance);
+}
+
+witnesses gx_te_output_distance_compute(const input_segment& a, const input_segment& b, const gx_te_rules& rules) {
+    const bool spherical = rules.primary == GX_TE_DISTANCE_SPHERICAL;
+    return rules.secondary == GX_TE_SECONDARY_MAX ? farthest_ends(a, b, spherical) : nearest_points(a, b, spherical);
+}
+
+// ---- Where the segments are
+
+struct plane_space {
+    box2d box(uint32_t row) const {
+        // Great-circle measures mixed with crossings in the plane fit no box, so then every pair is tried.
+        return rules.primary == GX_TE_DISTANCE ? box_of(*segments[row].start, *segments[row].end) : box2d{};
+    }
+    witnesses witness(uint32_t a, uint32_t b) const {
+        return gx_te_output_distance_compute(segments[a], segments[b], rules);
+    }
+    double measure(uint32_t a, uint32_t b) const { return witness(a, b).distance; }
+    static double reach(double distance) { return distance * reach_slack; }
+
+    std::span<const input_segment> segments;
+    const gx_te_rules& rules;
+};
+
+// Measures in chords of the unit sphere for the nearest pair, in metres for the farthest.
+class sphere_space {
+public:
+    sphere_space(std::span<const input_segment> segments, bool farthest) : segments_(segments), farthest_(farthest) {}
+
+    [[nodiscard]] bool prepare(std::span<const gx_te_distance_input> inputs) {
+        if (!arcs_.reserve(segments_.size())) return false;
+        vector_3d middle{};
+        for (const input_segment& segment : segments_) {
+            if (!arcs_.append({*segment.start, *segment.end})) return false;
+            const gx_te_distance_input& input = inputs[segment.input];
+            middle = middle + 1.0 / (input.end_segment - input.first_segment) * arcs_.back().u;
+        }
+        look_along(norm(middle) > engine_tolerance ? normalised(middle) : vector_3d{0, 0, 1});
+        return true;
+    }
+
+    box2d box(uint32_t row) const {
+        const axis_range x = gx_te_sph_box_axis(right_, arcs_[row]), y = gx_te_sph_box_axis(up_, arcs_[row]);
+        constexpr double rounding = 1e-15;
+        return widened({x.low, y.low, x.high, y.high}, rounding);
+    }
+
+    double measure(uint32_t a, uint32_t b) const {
+        return farthest_ ? witness(a, b).distance : std::sqrt(gx_te_sph_seg_seg_dist(arcs_[a], arcs_[b]).squared_chord);
+    }
+
+    double reach(double metres) const {
+        const double chord = 2 * std::sin(std::max(metres, 0.0) / (2 * earth_radius)) * reach_slack;
+        return std::sqrt(std::max(0.0, square(chord) - square(depth_)));
+    }
+
+    witnesses witness(uint32_t a, uint32_t b) const {
+        if (farthest_) return farthest_ends(segments_[a], segments_[b], true);
+        const arc_approach nearest = gx_te_sph_seg_seg_dist(arcs_[a], arcs_[b]);
+        const st_coord p = nearest.place;
+        const bool are_points = arcs_[a].is_point() && arcs_[b].is_point();
+        const st_coord q = nearest.squared_chord == 0 ? p : are_points ? *arcs_[b].start : place_of(nearest.foot);
+        return {p, q, vxgeo_greatcircle_dist(p.x, p.y, q.x, q.y, nullptr)};
+    }
+
+private:
+    void look_along(vector_3d sight) {
+        const bool is_polar = std::fabs(sight.z) > std::fabs(sight.x);
+        right_ = normalised(cross(sight, is_polar ? vector_3d{1, 0, 0} : vector_3d{0, 0, 1}));
+        up_ = cross(sight, right_);
+        double nearest = -infinity, deepest = infinity;
+        for (const gx_te_sph_segment& arc : arcs_) {
+            nearest = std::max({nearest, dot(sight, arc.u), dot(sight, arc.v)});
+            deepest = std::min({deepest, dot(sight, arc.u), dot(sight, arc.v)});
+        }
+        depth_ = nearest - deepest;
+    }
+
+    std::span<const input_segment> segments_;
+    const bool farthest_;
+    scratch_list<gx_te_sph_segment> arcs_;
+    vector_3d right_{}, up_{};
+    double depth_ = 0;
+};
+
+// ---- Output
+
+// Records the distance and outputs its two points with the parents of the chains that stand for their inputs.
+int gx_te_output_distance_nodes(const witnesses& found, std::initializer_list<const gx_te_chain*> sources,
+                                gx_te_rules& rules) {
+    rules.stats.min_distance = rules.stats.max_distance = found.distance;
+    output_feature feature(rules);
+    return std::ranges::all_of(sources, [&](const gx_te_chain* chain) { return feature.add_parents_of(*chain); }) &&
+           feature.add_point(found.a) && feature.add_point(found.b) && feature.hand_over();
+}
+
+// A chain that two inputs share puts them at no distance.
+int gx_te_output_distance_chain(const gx_te_chain& chain, gx_te_rules& rules) {
+    const st_coord& start = coords_of(chain).front();
+    return gx_te_output_distance_nodes({start, start, 0}, {&chain}, rules);
+}
+
+template <class Space>
+bool output_extreme_pair(const distance_inputs& all, const Space& space, gx_te_rules& rules) {
+    pair_search search(all.segments.span(), space, rules.secondary == GX_TE_SECONDARY_MAX);
+    if (!search.search(all.inputs.span())) return report.engine_memory();
+    if (!search.best()) return true;
+    const segment_pair best = *search.best();
+    const auto source = [&](uint32_t segment) { return all.inputs[all.segments[segment].input].chain; };
+    return gx_te_output_distance_nodes(space.witness(best.a, best.b), {source(best.a), source(best.b)}, rules);
+}
+
+int gx_te_output_distance_planar(const distance_inputs& all, gx_te_rules& rules) {
+    return output_extreme_pair(all, plane_space{all.segments.span(), rules}, rules);
+}
+
+int gx_te_output_sph_distance(const distance_inputs& all, gx_te_rules& rules) {
+    sphere_space space(all.segments.span(), rules.secondary == GX_TE_SECONDARY_MAX);
+    if (!space.prepare(all.inputs.span())) return report.engine_memory();
+    return output_extreme_pair(all, space, rules);
+}
+
+}  // namespace
+
+int gx_te_output_distance(nlst* chains, gx_te_rules& rules) {
+    if (rules.stats.parent_ids < 2) return 1;
+    if (rules.secondary == GX_TE_SECONDARY_MIN) {
+        for (const gx_te_chain& chain : chains_after_sentinel(chains)) {
+            if (is_measured(chain) && gx_te_parents_count(chain, chain_side::both) >= 2) {
+                return gx_te_output_distance_chain(chain, rules);
+            }
+        }
+    }
+    distance_inputs all;
+    if (!gather_inputs(chains, all)) return report.engine_memory();
+    const bool along_arcs = rules.primary == GX_TE_DISTANCE_SPHERICAL &&
+                            is_one_of(rules.secondary, GX_TE_SECONDARY_MIN, GX_TE_SECONDARY_MAX);
+    return along_arcs ? gx_te_output_sph_distance(all, rules) : gx_te_output_distance_planar(all, rules);
+}
