@@ -8,10 +8,14 @@ run_tests = ctest --test-dir build/$(1) --parallel $(JOBS) --output-on-failure -
 
 SOURCES = $(shell git ls-files '*.c' '*.h' '*.cpp' '*.hpp')
 
-.PHONY: all test sanitize format check-format clean
+.PHONY: all example test sanitize format check-format clean
 
 all:
 	+$(call build,release,vxgeo)
+
+example:
+	+$(call build,release,intersect)
+	build/release/bin/intersect
 
 test sanitize:
 	+$(call build,$@)

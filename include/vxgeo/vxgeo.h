@@ -14,6 +14,7 @@
 #include "vxgeo/nlst.h"
 #include "vxgeo/observe.h"
 #include "vxgeo/operators.h"
+#include "vxgeo/pointlist.h"
 #include "vxgeo/predicates.h"
 #include "vxgeo/primitive.h"
 #include "vxgeo/runtime.h"
@@ -21,7 +22,7 @@
 #include "vxgeo/stream.h"
 #include "vxgeo/te_cogo.h"
 #include "vxgeo/text.h"
-#include "vxgeo/transfer.h"
 #include "vxgeo/text_parts.h"
+#include "vxgeo/transfer.h"
 
 #endif

@@ -34,6 +34,11 @@ inline std::span<st_coord> vertices_of(st_path& path) {
     return elements<st_coord>(path.vertices);
 }
 
+// Makes sure that a contiguous path has its vertex list. False after a report when it cannot be joined.
+[[nodiscard]] inline bool join_if_contiguous(st_path& path) {
+    return !path.contiguous || path.vertices || vxgeo_path(&path);
+}
+
 inline bool has_primitives(const spatialobject* geometry) { return geometry && count_of(geometry->primitives) > 0; }
 
 // The envelope of a geometry or a primitive as a rectangle.

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "formats/transfer/shapes.hpp"
+#include "geometry/check.hpp"
 #include "geometry/records.hpp"
 
 namespace {
@@ -295,12 +296,9 @@ int mxtran_cast_to_geometry(spatialobject* geometry, const void* record, uint32_
         return read_classic(in, type, frame, *geometry);
     };
     const auto extended = [&](record_input& in, record_type type) { return read_extended(in, type, *geometry); };
-    if (!walk_record(bytes_at(record, size), classic, extended)) {
-        vxgeo_free_geometry(geometry);
-        return 0;
-    }
-    vxgeo_prepare_geometry(geometry);
-    return 1;
+    if (walk_record(bytes_at(record, size), classic, extended) && try_prepare_geometry(*geometry)) return 1;
+    vxgeo_free_geometry(geometry);
+    return 0;
 }
 
 int mxtran_blob_envelope(const void* blob, mer* envelope) {

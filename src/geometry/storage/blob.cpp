@@ -105,8 +105,7 @@ void* vxgeo_cast_to_blob(spatialobject* geometry) {
 }
 
 void* vxgeo_cast_to_blob_for_update(spatialobject* geometry) {
-    if (geometry) vxgeo_prepare_geometry(geometry);
-    return vxgeo_cast_to_blob(geometry);
+    return !geometry || try_prepare_geometry(*geometry) ? vxgeo_cast_to_blob(geometry) : nullptr;
 }
 
 int vxgeo_copy_geometry(spatialobject* geometry, spatialobject* copy) {

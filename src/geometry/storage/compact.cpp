@@ -5,6 +5,7 @@
 //     | | +----  'd' a csid follows, 'D' none
 //     | +------  dimension
 //     +--------  'P' point, 'A' area, or the direction of a line
+#include "geometry/check.hpp"
 #include "geometry/storage/native_format.hpp"
 #include "runtime/ascii.hpp"
 
@@ -161,6 +162,5 @@ bool unpack_compact(vxgeo_blob& in, const compact_form& form, spatialobject& geo
     if (form.has_csid && !read_fields(in, geometry.csid)) return false;
     if (!unpack_primitive(in, form, geometry)) return false;
     if (!vxgeo_blob_done(&in)) return pack_report.bad_argument("b");
-    vxgeo_prepare_geometry(&geometry);
-    return true;
+    return try_prepare_geometry(geometry);
 }

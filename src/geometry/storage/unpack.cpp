@@ -3,6 +3,7 @@
 // "VX02" and "VX01" store the same records and differ only in their header and in how a spline's tangents are given
 // (offsets, or angles); they come back exactly as stored. "VX00" has plainer records, and its flags and envelopes are
 // computed after reading. A blob that ends too early fails without a report.
+#include "geometry/check.hpp"
 #include "geometry/storage/native_format.hpp"
 
 namespace {
@@ -293,8 +294,7 @@ bool unpack01_spatialobject(vxgeo_blob& in, spatialobject& geometry) {
 bool unpack00_spatailobject(vxgeo_blob& in, spatialobject& geometry) {
     if (!unpack_letter(in, flag_letters, geometry.assembled) || !unpack00_geometry(in, geometry)) return false;
     if (!vxgeo_blob_done(&in)) return bad_character();
-    vxgeo_prepare_geometry(&geometry);
-    return true;
+    return try_prepare_geometry(geometry);
 }
 
 bool vxgeo_unpack02_envelope(vxgeo_blob& in, mer& envelope) {

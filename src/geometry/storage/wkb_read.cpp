@@ -1,5 +1,6 @@
 // Reading well-known binary. Collections are flattened, so their nesting needs no recursion: the reader only counts
 // how many items it is still owed.
+#include "geometry/check.hpp"
 #include "geometry/storage/byte_order.hpp"
 #include "geometry/storage/wkb.hpp"
 
@@ -103,7 +104,7 @@ int vxgeo_ogc_cast_to_geometry(spatialobject* geometry, const void* wkb, uint32_
     wkb_input in{bytes_at(wkb, wkb ? size : 0)};
     if (!vxgeo_ogc_decode_wkb_v1_geometry(in, *read)) return 0;
     if (!in.rest.empty()) return ogc_report.bad_argument("data");
+    if (!try_prepare_geometry(*read)) return 0;
     *geometry = read.release();
-    vxgeo_prepare_geometry(geometry);
     return 1;
 }

@@ -51,8 +51,7 @@ bool build_vertex_lists(st_geometric_primitive& primitive) {
         st_curve& curve = primitive.body.curve;
         return !is_densified_kind(curve) || vxgeo_get_coord_list(&curve);
     }
-    return for_each_path(primitive,
-                         [](st_path& path) { return !path.contiguous || path.vertices || vxgeo_path(&path); });
+    return for_each_path(primitive, join_if_contiguous);
 }
 
 void vxgeo_ogc_scan_polygon(st_polygon& polygon, vxgeo_ogc_scan_record& scan) {

@@ -1,0 +1,119 @@
+#include "vxgeo/gml.h"
+
+#include "support/allocation.hpp"
+#include "support/bytes.hpp"
+#include "support/geometry.hpp"
+#include "support/output.hpp"
+
+namespace {
+
+// The lines joined; nothing when writing fails.
+std::string gml_of(owned_geometry& geometry, int level = 0) {
+    owned_list<char*> lines;
+    const int written = gx_xml_publish_geom(geometry.get(), level, &lines.slot());
+    std::string text;
+    for (char* line : lines) text += take_bytes(line, std::strlen(line)) + "\n";
+    return written ? text : "";
+}
+
+// The host's part: the elements of a document in the order of their end tags.
+class element_chain {
+public:
+    explicit element_chain(const std::string& document) {
+        for (size_t end = 0; (end = document.find("</", end)) != std::string::npos; end += 2) {
+            const size_t start = document.rfind('>', end) + 1;
+            texts_.emplace_back(document.substr(end + 2, document.find('>', end) - end - 2),
+                                document.substr(start, end - start));
+        }
+        elements_.resize(texts_.size());
+        for (size_t i = 0; i < texts_.size(); ++i) {
+            elements_[i] = {texts_[i].first.c_str(), texts_[i].second.c_str(), nullptr,
+                            i + 1 < texts_.size() ? &elements_[i + 1] : nullptr};
+        }
+    }
+
+    // The reader's result, or 99 when it fails.
+    int read_into(owned_geometry& geometry) const {
+        int result = 0;
+        return gx_xml_cast_to_geometry(elements_.data(), geometry.get(), GX_XML_ALLOW_TEXT_GEOMETRY, &result) ? result
+                                                                                                              : 99;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> texts_;
+    std::vector<gx_xml_element> elements_;
+};
+
+std::string coordinates(const std::string& text) { return "<coordinates>" + text + "</coordinates>"; }
+
+const char* const mixture =
+    "LIST{Polygon(Box(0 0, 9 9), Box(1 1, 2 2)), Point(1 2 3), Line(0 0, 3 4), Box(20 0, 21 1), PiecewiseBezier(0 0, 1 "
+    "1, 2 1, 3 0)}";
+
+TEST(Gml, APointIsWrittenInSevenLines) {
+    owned_geometry point = geometry_from("Point(2e20, -3e-11)");
+    EXPECT_EQ(gml_of(point, 1),
+              "  <GeometryCollection>\n    <geometryMember>\n      <Point>\n"
+              "          <coordinates>2e+20,0.000000000000</coordinates>\n"
+              "      </Point>\n    </geometryMember>\n  </GeometryCollection>\n");
+}
+
+TEST(Gml, KindsAreGroupedAndReadBack) {
+    owned_geometry geometry = geometry_from(mixture), read;
+    const std::string document = gml_of(geometry);
+    EXPECT_LT(document.find("</Point>"),
+              document.find("<MultiLineString>\n      <lineStringMember>\n        <LineString>"));
+    EXPECT_LT(document.find("</MultiLineString>"), document.find("<MultiPolygon>\n      <polygonMember>"));
+
+    EXPECT_EQ(element_chain(document).read_into(read), GX_XML_READ);
+    vxgeo_prepare_geometry(read.get());
+    EXPECT_DOUBLE_EQ(total_area(*read), 81);
+    EXPECT_EQ(gml_of(read), document);
+}
+
+TEST(Gml, TheReaderSaysWhatStoppedIt) {
+    const struct {
+        std::string document;
+        int result;
+        uint32_t primitives;
+    } cases[] = {
+        {coordinates("1,2,  3e  1e5.5,.5") + "</LineString>", GX_XML_READ, 1},
+        {coordinates("0,0 1,1") + "</Box></boundedBy>", GX_XML_READ, 0},
+        {coordinates("0,0 1,1") + "</Box></geometryMember>", GX_XML_READ, 1},
+        {coordinates("0,0 1,0 0,1 0,0") + "</LinearRing></outerBoundaryIs>", GX_XML_READ, 0},
+        {coordinates("1,2") + "</Point><a>Line(0 0, 1 1)</ST_Spatial>", GX_XML_READ, 2},
+        {coordinates("1,2") + "</Point><a>Line(</ST_Spatial>", GX_XML_UNKNOWN_SEQUENCE, 1},
+        {coordinates("0,0 1,1") + "</LinearRing></Polygon>", GX_XML_UNKNOWN_SEQUENCE, 0},
+        {coordinates("1,2"), GX_XML_UNKNOWN_SEQUENCE, 0},
+        {coordinates("1,2") + "</LineString>", GX_XML_BAD_COORDINATES, 0},
+        {"", GX_XML_NO_INPUT, 0},
+    };
+    for (const auto& c : cases) {
+        owned_geometry geometry;
+        captured_output([&] { EXPECT_EQ(element_chain(c.document).read_into(geometry), c.result); });
+        EXPECT_EQ(count_of(geometry->primitives), c.primitives) << c.document;
+    }
+    for (const char* bad : {"1,2 3,4", "1,2,3,4", "1,,2", "1,", "1,2\t", "1,nan", "1,--2", "1,.e5", "1,1.2.3"}) {
+        owned_geometry geometry;
+        EXPECT_EQ(element_chain(coordinates(bad) + "</Point>").read_into(geometry), GX_XML_BAD_COORDINATES) << bad;
+    }
+}
+
+TEST(Gml, DamageAndLackOfMemoryAreSurvived) {
+    owned_geometry geometry = geometry_from(mixture);
+    const std::string document = gml_of(geometry);
+    for (const std::string& damaged : damaged_copies(document, ", .e-")) {
+        owned_geometry read;
+        EXPECT_NE(element_chain(damaged).read_into(read), 99);
+    }
+    const element_chain chain(document);
+    for_each_failing_allocation([&] {
+        owned_geometry read;
+        if (chain.read_into(read) != GX_XML_READ) return;
+        vxgeo_prepare_geometry(read.get());
+        const std::string written = gml_of(read);
+        EXPECT_TRUE(written.empty() || written == document);
+    });
+}
+
+}  // namespace
