@@ -18,6 +18,18 @@ void reset_output(spatialobject& out, int32_t csid) {
     out.csid = csid;
 }
 
+bool finish_output(spatialobject& out, bool complete) {
+    if (complete && try_prepare_geometry(out)) return true;
+    vxgeo_free_geometry(&out);
+    return false;
+}
+
+bool output_points(std::span<const st_coord> points, int32_t csid, spatialobject& out) {
+    reset_output(out, csid);
+    const auto add = [&](const st_coord& point) { return vxgeo_util_add_new_point(out, point); };
+    return finish_output(out, std::ranges::all_of(points, add));
+}
+
 call_checks::call_checks(function_name function, int* result, int unusable_answer, int line)
     : function_(function), result_(result), unusable_answer_(unusable_answer), line_(line) {
     *this = require(result != nullptr, "result");

@@ -12,6 +12,8 @@
 //     if (call.ended()) return call.status();
 #pragma once
 
+#include <span>
+
 #include "runtime/report.hpp"
 #include "vxgeo/functions.h"
 
@@ -37,10 +39,22 @@ bool is_usable(const spatialobject* geometry);
 // Overwrites an output record with an empty geometry. What it held is not freed.
 void reset_output(spatialobject& out, int32_t csid);
 
+// Prepares an output that was built completely. False, and the output freed, when it was not or memory runs out.
+bool finish_output(spatialobject& out, bool complete = true);
+
+// Overwrites an output record with a prepared geometry of these points. False, and the record empty, without memory.
+bool output_points(std::span<const st_coord> points, int32_t csid, spatialobject& out);
+
 // Writes the result integer and gives the 1 that a call returns when it has an answer.
 inline int answer_with(int* result, int answer) {
     *result = answer;
     return 1;
+}
+
+// Passes on what another predicate returned, with its true or false answer turned round.
+inline int negated(int status, int* result) {
+    if (status && *result != VXGEO_UNDETERMINED) *result = !*result;
+    return status;
 }
 
 // A chain of checks. Once one has ended the call, the later ones do nothing and read none of their arguments.

@@ -1,6 +1,7 @@
 // Making, validating and dropping the prepared state of a geometry.
 #include "geometry/so_state.hpp"
 
+#include "geometry/edge_index.hpp"
 #include "runtime/list.hpp"
 #include "runtime/report.hpp"
 
@@ -19,9 +20,9 @@ int32_t primitive_count(const spatialobject* geometry) {
 vxgeo_so_state* vxgeo_so_state_create(const spatialobject* geometry) {
     const int32_t count = primitive_count(geometry);
     if (count == 0) return nullptr;
-    owned<so_state_slot[]> slots = allocate_array<so_state_slot>(count);
+    owned<vxgeo_so_slot[]> slots = allocate_array<vxgeo_so_slot>(count);
     if (!slots) return nullptr;
-    std::fill_n(slots.get(), count, so_state_slot{});
+    std::fill_n(slots.get(), count, vxgeo_so_slot{});
     owned<vxgeo_so_state> state = allocate_copy(vxgeo_so_state{state_magic, count, nullptr});
     if (state) state->slots = slots.release();
     return state.release();
@@ -33,9 +34,7 @@ void vxgeo_so_state_drop(vxgeo_so_state* state) {
         report.bad_argument("state");
         return;
     }
-    for (const so_state_slot& slot : std::span(state->slots, state->count)) {
-        if (slot.data) slot.release(slot.data);
-    }
+    for (vxgeo_so_slot& slot : std::span(state->slots, state->count)) clear_slot(slot);
     gx_free(state->slots);
     gx_free(state);
 }

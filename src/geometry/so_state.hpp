@@ -3,16 +3,10 @@
 
 #include "vxgeo/geometry.h"
 
-struct so_state_slot {
-    int32_t kind;  // 0 while empty; VXGEO_POLYGON when `data` is a polygon's edge index
-    void* data;
-    void (*release)(void* data);  // set by whoever fills the slot, since only that layer knows the record
-};
-
 struct vxgeo_so_state {
     uint32_t magic;
     int32_t count;
-    so_state_slot* slots;
+    vxgeo_so_slot* slots;
 };
 
 // 1 for a null state, and for one that was made for a geometry of as many primitives (null: none); else 0.

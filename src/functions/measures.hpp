@@ -1,0 +1,19 @@
+// The checks of the planar measures, which answer VXGEO_FALSE for any input that is not of their kind.
+#pragma once
+
+#include "functions/convention.hpp"
+#include "geometry/records.hpp"
+
+enum class measured_kind { polygons, lines, single_line };
+enum class measured_in { plane, space };
+
+// Whether the geometry is exactly one point, which in space must have a z.
+bool is_single_point(const spatialobject* geometry, measured_in space);
+
+// For a measure of one geometry. In space, the geometry's centroid must have a z.
+call_checks check_measure(function_name function, const spatialobject* g, measured_kind kind, measured_in space,
+                          const double* value, int* result);
+
+// For a measure between two single points. In space, both must have a z.
+call_checks check_point_measure(function_name function, const spatialobject* a, const spatialobject* b,
+                                measured_in space, const double* value, int* result);
