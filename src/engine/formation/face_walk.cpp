@@ -51,7 +51,7 @@ bool output_loose_end(const st_coord* point, gx_te_rules& rules) {
     if (point) ++rules.stats.eafs_outputs;
     if (!rules.eafs.fn) return true;
     owned_geometry geometry;
-    geometry->csid = rules.csid;
+    gx_te_spatialobject_init(*geometry, rules.csid);
     return (!point || vxgeo_util_add_new_point(*geometry, *point)) && gx_te_eafs_method(geometry.get(), &rules.eafs);
 }
 
