@@ -92,6 +92,9 @@ VXGEO_API int gx_te_geo_chain_list_init(gx_te_chain_list** chains, int32_t n);
 // Releases and removes the chains from row `from` on. To be rid of a list, call it with 0, then nlst_free.
 VXGEO_API int gx_te_geo_free_chain_list(gx_te_chain_list* chains, int32_t from);
 
+// Forwards the reports printed from now on to the rules' error callback, as a whole run does by itself; null ends that.
+VXGEO_API void gx_te_fail_set_mxerr(gx_te_rules* rules);
+
 // The second half: nodes the encoded chains and hands the results to the rules' output callback. The list is used
 // up, but stays the caller's to release.
 VXGEO_API int gx_te_assemble_chains(gx_te_chain_list* chains, gx_te_rules* rules);

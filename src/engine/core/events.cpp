@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iterator>
 
+#include "geometry/check.hpp"
 #include "runtime/report.hpp"
 #include "runtime/trace.hpp"
 
@@ -96,7 +97,8 @@ int gx_te_event_method(int32_t event, const gx_te_callback* callback) {
 int gx_te_eafs_method(spatialobject* geometry, const gx_te_callback* eafs) {
     if (!eafs) return report.engine_fault();
     if (!eafs->fn) return 1;
-    vxgeo_prepare_geometry(geometry);
+    if (!geometry) return report.engine_fault();
+    if (!try_prepare_geometry(*geometry)) return 0;
     return call_back<gx_te_eafs_function>(*eafs, geometry) || report.engine_fault();
 }
 

@@ -2,6 +2,7 @@
 #include "engine/core/output.hpp"
 
 #include "engine/core/parents.hpp"
+#include "geometry/check.hpp"
 #include "geometry/records.hpp"
 #include "runtime/fail.hpp"
 #include "runtime/report.hpp"
@@ -36,8 +37,7 @@ bool split_off(const spatialobject& whole, std::span<st_geometric_primitive> pri
         return false;
     }
     std::ranges::fill(primitives, primitive_of(blank_point));
-    vxgeo_prepare_geometry(&split.back());
-    return true;
+    return try_prepare_geometry(split.back());
 }
 
 bool has_envelope(const st_geometric_primitive& primitive) { return !is_unset(primitive.llb); }
@@ -87,7 +87,7 @@ int gx_te_assembly_check_mixture(bool& skipped, spatialobject& geometry, uint32_
 int gx_te_assembly_method(spatialobject& geometry, nlst* parents, const gx_te_rules& rules,
                           const gx_te_callback& output) {
     if (!output.fn) return 1;
-    vxgeo_prepare_geometry(&geometry);
+    if (!try_prepare_geometry(geometry)) return 0;
     gx_te_parent_most_common(parents);
 
     owned_list<spatialobject> split;
@@ -121,8 +121,7 @@ bool absorb_output(spatialobject& target, spatialobject& result) {
     const auto arrivals = primitives_of(target).subspan(old_count);
     if (old_count == 0 || is_unset(target.llb) || target.ogc_type != VXGEO_OGC_NONE ||
         !std::ranges::all_of(arrivals, has_envelope)) {
-        vxgeo_prepare_geometry(&target);
-        return true;
+        return try_prepare_geometry(target);
     }
     for (const st_geometric_primitive& primitive : arrivals) widen_envelope(target, primitive);
     return true;

@@ -18,6 +18,7 @@ int gx_te_assembly_check_mixture(bool& skipped, spatialobject& geometry, uint32_
 // Moves all primitives of the source to the end of the target. After a failure both are as they were.
 [[nodiscard]] bool move_primitives(spatialobject& target, spatialobject& source);
 // The same for a prepared result, leaving the target prepared in time proportional to what moved.
+// After a failure the primitives may be in either.
 [[nodiscard]] bool absorb_output(spatialobject& target, spatialobject& result);
 
 // Whether the filter drops anything.
