@@ -3,7 +3,6 @@
 #include "functions/engine_call.hpp"
 #include "functions/operators.hpp"
 #include "geometry/records.hpp"
-#include "vxgeo/predicates.h"
 
 namespace {
 
@@ -63,12 +62,7 @@ int func_distance_wstate(spatialobject* a, vxgeo_so_state* state_a, spatialobjec
                          double* value, int* result) {
     const auto call = call_checks(as_points_name, result).value(value);
     if (call.ended()) return call.status();
-    int overlap = VXGEO_FALSE;
-    if (!pred_overlaps_wstate(a, state_a, b, state_b, &overlap)) {
-        *result = VXGEO_FALSE;
-        return 0;
-    }
-    if (overlap != VXGEO_TRUE) return func_distance_extremum(a, b, value, GX_TE_SECONDARY_MIN, result);
-    *value = 0;
-    return answer_with(result, VXGEO_TRUE);
+    return distance_unless_overlapping(a, state_a, b, state_b, value, result, [&] {
+        return func_distance_extremum(a, b, value, GX_TE_SECONDARY_MIN, result);
+    });
 }

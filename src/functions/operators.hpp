@@ -3,6 +3,20 @@
 
 #include "vxgeo/engine_rules.h"
 #include "vxgeo/operators.h"
+#include "vxgeo/predicates.h"
+
+// Answers with a distance of 0 for inputs that share a point, and leaves all others to measure().
+template <class Measure>
+int distance_unless_overlapping(spatialobject* a, vxgeo_so_state* state_a, spatialobject* b, vxgeo_so_state* state_b,
+                                double* value, int* result, Measure measure) {
+    if (!pred_overlaps_wstate(a, state_a, b, state_b, result)) {
+        *result = VXGEO_FALSE;
+        return 0;
+    }
+    if (*result != VXGEO_TRUE) return measure();
+    *value = 0;
+    return 1;
+}
 
 // func_distance, with null or a prepared state for each input.
 int func_distance_wstate(spatialobject* a, vxgeo_so_state* state_a, spatialobject* b, vxgeo_so_state* state_b,

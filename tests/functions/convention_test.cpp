@@ -1,0 +1,185 @@
+// What each function answers for null pointers, empty inputs and inputs of different coordinate systems.
+#include <functional>
+
+#include "support/geometry.hpp"
+#include "support/output.hpp"
+#include "vxgeo/vxgeo.h"
+
+namespace {
+
+constexpr int untouched = -9;
+// In place of an answer: the call returns 0 after "UVX_1".
+constexpr int refused = -8;
+
+struct arguments {
+    spatialobject *a, *b;
+    double* value;
+    spatialobject* out;
+    int* result;
+};
+
+struct function_case {
+    const char* name;
+    std::function<int(const arguments&)> call;
+    int inputs;
+    bool has_value, has_output;
+    int for_null, for_empty;
+};
+
+// Hands each parameter what its type asks for. Geometries beyond the inputs are the output.
+template <class... Parameters>
+function_case describe(const char* name, int (*function)(Parameters...), int inputs, int for_null, int for_empty) {
+    const auto call = [=](const arguments& given) {
+        static const double numbers[12] = {};
+        spatialobject* const geometries[] = {given.a, inputs == 2 ? given.b : given.out, given.out};
+        int next = 0;
+        const auto supply = [&]<class T>(std::type_identity<T>) -> T {
+            if constexpr (std::is_same_v<T, spatialobject*>)
+                return geometries[next++];
+            else if constexpr (std::is_same_v<T, double*>)
+                return given.value;
+            else if constexpr (std::is_same_v<T, int*>)
+                return given.result;
+            else if constexpr (std::is_same_v<T, const double*>)
+                return numbers;
+            else if constexpr (std::is_same_v<T, const char*>)
+                return "*********";
+            else
+                return T{};
+        };
+        return std::apply(function, std::tuple<Parameters...>{supply(std::type_identity<Parameters>{})...});
+    };
+    const int geometries = (std::is_same_v<Parameters, spatialobject*> + ...);
+    return {name, call, inputs, (std::is_same_v<Parameters, double*> || ...), geometries > inputs, for_null, for_empty};
+}
+
+#define UNARY(function, for_null, for_empty) describe(#function, function, 1, for_null, for_empty)
+#define BINARY(function, for_null, for_empty) describe(#function, function, 2, for_null, for_empty)
+
+const function_case functions[] = {
+    BINARY(func_geometry_intersect, -1, -1),
+    BINARY(func_geometry_union, -1, 1),
+    BINARY(func_geometry_difference, -1, -1),
+    BINARY(func_geometry_symdifference, -1, -1),
+    BINARY(func_node_intersect, -1, -1),
+    BINARY(func_erase, -1, -1),
+    BINARY(func_erase_outside, -1, -1),
+    BINARY(func_split, -1, -1),
+    BINARY(func_adjacent, -1, -1),
+    BINARY(func_start_of, -1, -1),
+    BINARY(func_end_of, -1, -1),
+    BINARY(func_connect, -1, -1),
+    BINARY(func_distance, 0, 0),
+    BINARY(func_distance_max, 0, 0),
+    BINARY(func_geometry_distance_as_pts, 0, 0),
+    BINARY(func_LL_distance, 0, 0),
+    BINARY(func_LL_distance_max, 0, 0),
+    BINARY(func_separation, 0, 0),
+    BINARY(func_azimuth_2pts, 0, 0),
+    BINARY(func_slope_2pts, 0, 0),
+    BINARY(pred_overlaps, -1, -1),
+    BINARY(pred_overlaps_wstate, -1, -1),
+    BINARY(pred_outside, -1, -1),
+    BINARY(pred_outside_wstate, -1, -1),
+    BINARY(pred_contained_by, -1, -1),
+    BINARY(pred_contained_by_wstate, -1, -1),
+    BINARY(pred_contains, -1, -1),
+    BINARY(pred_contains_wstate, -1, -1),
+    BINARY(pred_relate, -1, -1),
+    BINARY(pred_equals, -1, 1),
+    BINARY(pred_notequals, -1, 0),
+    BINARY(pred_above, -1, -1),
+    BINARY(pred_below, -1, -1),
+    BINARY(pred_level, -1, -1),
+    BINARY(pred_at_start_of, -1, -1),
+    BINARY(pred_at_end_of, -1, -1),
+    BINARY(pred_connected_to, -1, -1),
+    BINARY(pred_adjacent_to, -1, -1),
+    BINARY(pred_cross, -1, -1),
+    UNARY(pred_issimple, -1, -1),
+    UNARY(func_aggregate_intersect, -1, -1),
+    UNARY(func_aggregate_node_intersect, -1, -1),
+    UNARY(func_aggregate_symdifference, -1, -1),
+    UNARY(func_aggregate_symdifference_parms, -1, -1),
+    UNARY(func_dissolve, -1, -1),
+    UNARY(func_geometry_boundary, -1, -1),
+    UNARY(func_clean, -1, -1),
+    UNARY(func_clean_withparams, -1, -1),
+    UNARY(func_aggregate_distance, 0, 0),
+    UNARY(func_convexhull, 0, 0),
+    UNARY(func_buffer, 0, 0),
+    UNARY(func_LL_buffer, 0, 0),
+    UNARY(func_LL_area, 0, 1),
+    UNARY(func_LL_perimeter, 0, 1),
+    UNARY(func_LL_length, 0, 0),
+    UNARY(func_area, 0, 0),
+    UNARY(func_length, 0, 0),
+    UNARY(func_length_3d, 0, 0),
+    UNARY(func_perimeter, 0, 0),
+    UNARY(func_perimeter_3d, 0, 0),
+    UNARY(func_azimuth, 0, 0),
+    UNARY(func_slope, 0, 0),
+    UNARY(func_slope_avg, 0, 0),
+    UNARY(func_slope_max, 0, 0),
+    UNARY(func_slope_min, 0, 0),
+    UNARY(func_extract_at, refused, 0),
+    UNARY(func_extract_exterior_boundary, refused, 0),
+    UNARY(func_extract_interior_boundary, refused, 0),
+    UNARY(func_extract_curve, refused, 0),
+    UNARY(func_extract_subcurve, refused, 0),
+    UNARY(func_extract_expanded, refused, 0),
+    UNARY(func_extract_pointn, refused, 0),
+    UNARY(func_extract_begin_point, refused, 0),
+    UNARY(func_extract_end_point, refused, 0),
+    UNARY(func_transform, refused, 1),
+    UNARY(func_affine_2d, refused, 1),
+    UNARY(func_affine_3d, refused, 1),
+};
+
+class Convention : public testing::Test {
+protected:
+    // The answer, or `refused`; any other outcome fails the test.
+    int outcome(const function_case& function, const arguments& given) {
+        result = untouched;
+        int returned = -1;
+        const std::string codes = reported_codes([&] { returned = function.call(given); });
+        EXPECT_EQ(codes, returned ? "" : "UVX_1");
+        vxgeo_free_geometry(out.get());
+        return returned ? result : refused;
+    }
+
+    owned_geometry point = geometry_from("Point(1 2 3)"), empty, out;
+    double value = 0;
+    int result = untouched;
+};
+
+TEST_F(Convention, NullPointersForTheAnswerAreRefused) {
+    for (const function_case& f : functions) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(outcome(f, {point.get(), point.get(), &value, out.get(), nullptr}), refused);
+        EXPECT_TRUE(!f.has_value || outcome(f, {point.get(), point.get(), nullptr, out.get(), &result}) == refused);
+        EXPECT_TRUE(!f.has_output || outcome(f, {point.get(), point.get(), &value, nullptr, &result}) == refused);
+    }
+}
+
+TEST_F(Convention, NullAndEmptyInputsGetEachFunctionsOwnAnswer) {
+    for (const function_case& f : functions) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(outcome(f, {nullptr, point.get(), &value, out.get(), &result}), f.for_null);
+        EXPECT_EQ(outcome(f, {f.inputs == 2 ? point.get() : nullptr, nullptr, &value, out.get(), &result}), f.for_null);
+        EXPECT_EQ(outcome(f, {empty.get(), empty.get(), &value, out.get(), &result}), f.for_empty);
+    }
+}
+
+TEST_F(Convention, InputsOfDifferentCsidAreRefused) {
+    owned_geometry elsewhere = geometry_from("Spatial(Point(1 2 3), 7)");
+    for (const function_case& f : functions) {
+        if (f.inputs < 2) continue;
+        SCOPED_TRACE(f.name);
+        const arguments given{point.get(), elsewhere.get(), &value, out.get(), &result};
+        EXPECT_EQ(reported_codes([&] { EXPECT_EQ(f.call(given), 0); }), "UVX_M");
+        EXPECT_FALSE(has_primitives(out.get()));
+    }
+}
+
+}  // namespace
