@@ -8,7 +8,7 @@ run_tests = ctest --test-dir build/$(1) --parallel $(JOBS) --output-on-failure -
 
 SOURCES = $(shell git ls-files '*.c' '*.h' '*.cpp' '*.hpp')
 
-.PHONY: all example test sanitize format check-format clean
+.PHONY: all example windows test sanitize test32 tidy format check-format clean
 
 all:
 	+$(call build,release,vxgeo)
@@ -17,9 +17,16 @@ example:
 	+$(call build,release,intersect)
 	build/release/bin/intersect
 
-test sanitize:
+windows:
+	+$(call build,windows,vxgeo)
+
+test sanitize test32:
 	+$(call build,$@)
 	$(call run_tests,$@)
+
+tidy:
+	cmake --preset test
+	git ls-files 'src/*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy --quiet -p build/test
 
 format:
 	@clang-format -i $(SOURCES)

@@ -12,6 +12,9 @@ endif()
 add_compile_options(-ffp-contract=off -fno-math-errno)
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     add_compile_options(-msse2 -mfpmath=sse)
+    if(WIN32)
+        add_compile_options(-mincoming-stack-boundary=2) # hosts align the stack to 4 bytes only
+    endif()
 endif()
 
 if(VXGEO_SANITIZE)
