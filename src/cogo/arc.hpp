@@ -4,10 +4,14 @@
 #include <cmath>
 #include <optional>
 
-#include "cogo/vector_2d.hpp"
+#include "cogo/tolerance.hpp"
 #include "vxgeo/te_cogo.h"
 
 inline st_coord centre_of(const gx_te_cogo_circle& circle) { return {circle.cx, circle.cy, circle.cz}; }
+
+inline bool is_degenerate_circle(const gx_te_cogo_circle& circle, const double* tol) {
+    return circle.radius < work_tolerance_of(tol);
+}
 
 // The circle through three points; nothing when twice their triangle's area is below `min_doubled_area`.
 std::optional<gx_te_cogo_circle> circle_through(const st_coord& p0, const st_coord& p1, const st_coord& p2,

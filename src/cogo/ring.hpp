@@ -16,8 +16,8 @@ inline constexpr double ring_boundary_slack = 1e-10;
 // Twice the area, positive for a clockwise ring. No closing edge is added; 0 for no points.
 double clockwise_doubled_area(std::span<const st_coord> ring);
 
-// OK with the centroid of the ring's area; NONE when it has no area; BAD_ARG when it has fewer than four points
-// or does not close. The envelope is not read.
+// OK with the centroid of the ring's area. NONE when it has no area, and BAD_ARG when it has fewer than four points
+// or does not close, leave `out` alone. The envelope is not read.
 int gx_te_cogo_poly_centroid(const gx_te_cogo_polyline* ring, st_coord* out, const double* tol);
 
 // How an edge meets the horizontal line through a point.
