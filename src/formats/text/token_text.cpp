@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::string_view end_of_input = "End of Input";
 
-// In the order of their codes, from 1 and from VXGEO_TOKEN_IDENTIFIER. Hosts match these texts, the misspelt one too.
+// In the order of their codes, from 1 and from VXGEO_TOKEN_IDENTIFIER. The misspelt name is kept for callers.
 constexpr std::string_view keyword_names[] = {"VX_Closed",
                                               "VX_DirectionForward",
                                               "VX_DirectionReverse",
