@@ -131,9 +131,9 @@ bool gx_cogo_curve_closed(std::span<st_coord> terms, std::span<const double> cho
 
 int status_of_solving(bool enough_memory) { return enough_memory ? GX_TE_COGO_OK : GX_TE_COGO_NO_MEMORY; }
 
-// How many multiples of the step lie strictly inside a chord.
+// How many multiples of the step lie strictly inside a chord; none when its length has overflowed.
 uint32_t steps_inside(double chord, double step) {
-    const uint32_t count = saturated<uint32_t>(chord / step);
+    const uint32_t count = std::isfinite(chord) ? saturated<uint32_t>(chord / step) : 0;
     return count > 0 && count * step >= chord ? count - 1 : count;
 }
 
