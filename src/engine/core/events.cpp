@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <iterator>
+#include <optional>
 
 #include "geometry/check.hpp"
 #include "runtime/report.hpp"
@@ -29,6 +30,13 @@ constexpr error_response error_responses[] = {
     {-42, -42, "01VXM", true},  {-43, -43, "UVX1S", false}, {-44, -44, "01VXN", true},  {-45, -45, "UVX1V", true},
     {-46, -46, "01VXK", true},
 };
+
+void report_once(const char* code, int32_t number) {
+    // Forwarding a code whose own number is the one in hand would bring it straight back.
+    std::optional<scoped_forwarding> suspended;
+    if (gx_fail_code_number(code) == number) suspended.emplace(nullptr);
+    report_for_host(code);
+}
 
 // By event number; null for those that are not traced as a stage.
 constexpr const char* event_labels[] = {
@@ -106,7 +114,7 @@ int gx_te_func_abstract_error_method(int32_t* number, void*) {
     if (!number) return report_for_host.engine_fault();
     for (const error_response& response : error_responses) {
         if (*number > response.from || *number < response.down_to) continue;
-        if (response.code) report_for_host(response.code);
+        if (response.code) report_once(response.code, *number);
         return response.go_on;
     }
     return 1;

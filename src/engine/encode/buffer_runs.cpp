@@ -21,7 +21,10 @@ int encode_result(const main_list& target, spatialobject& geometry, gx_te_keys k
     gx_te_rules rules = target.rules;
     rules.primary = primary;
     rules.postprocess = 0;  // the engine's own holes do not overlap
-    if (primary == GX_TE_SINGLE) rules.self_cross_check = 1;
+    if (primary == GX_TE_SINGLE) {
+        rules.self_cross_check = 1;
+        rules.topology = GX_TE_TOPOLOGY_SURFACE;
+    }
     keys.filter = {};  // it spoke of the input's primitives, not of what became of them
 
     int32_t status;
@@ -55,8 +58,10 @@ int gx_te_boundary_output_geom_method(spatialobject* geometry, nlst*, void* data
     return done;
 }
 
+// A buffer is a surface whatever the outer run is to form of it.
 gx_te_rules dissolving_rules(const gx_te_rules& outer, uint32_t primary) {
     gx_te_rules rules = nested_rules(outer, primary, GX_TE_SECONDARY_EXCURSION);
+    rules.topology = GX_TE_TOPOLOGY_SURFACE;
     rules.intersect_mode = 0;
     rules.nested = 1;
     return rules;
@@ -107,6 +112,7 @@ int gx_te_buffer_dissolve_geom(gx_te_rules& rules, nlst* chains) {
 int gx_te_buffer_output(const gx_te_rules& rules, nlst* chains) {
     if (!has_chains(chains)) return 1;
     gx_te_rules nested = dissolving_rules(rules, GX_TE_DISSOLVE);
+    if (rules.topology == GX_TE_TOPOLOGY_LINEAR) nested.topology = rules.topology;
     const int done = gx_te_assemble_chains(chains, &nested);
     return gx_te_geo_chain_list_reset(chains) && done;
 }

@@ -3,10 +3,11 @@
 // Dissolving takes two rounds. The first only finds the covered faces and deletes every chain between two of them;
 // the second walks what is left, which is the outline.
 #include "engine/core/nested_run.hpp"
+#include "engine/core/output.hpp"
+#include "engine/formation/chain_curves.hpp"
 #include "engine/formation/face_sets.hpp"
 #include "engine/formation/leaving.hpp"
 #include "engine/formation/linear_formation.hpp"
-#include "engine/formation/node_formation.hpp"
 #include "engine/formation/surface_builders.hpp"
 #include "engine/formation/surface_formation.hpp"
 #include "engine/formation/surface_output.hpp"
@@ -68,6 +69,35 @@ std::optional<second_round> second_round_of(const gx_te_rules& rules) {
     }
 }
 
+bool has_parent(const gx_te_chain& chain, uint32_t flags) {
+    return gx_te_parents_count_flagged(chain.left, flags) + gx_te_parents_count_flagged(chain.right, flags) > 0;
+}
+
+// Lines cannot be had from the faces: a loop of them bounds no covered face, and one that ends inside a polygon would
+// turn its face into an open ring. So they go to the feature directly, and only the polygons' edges stay.
+bool take_points_and_lines(nlst* chains, output_feature& feature) {
+    for (gx_te_chain& chain : chains_after_sentinel(chains)) {
+        if (!is_live(chain) || is_region(chain)) continue;
+        const bool is_edge = is_linear(chain) && has_parent(chain, GX_TE_PARENT_SURFACE);
+        if (is_edge && !has_parent(chain, GX_TE_PARENT_LINEAR)) continue;
+        if (!gx_te_linear_chain_output(chain, feature)) return false;
+        if (!is_edge) chain.status = chain_status::deleted;
+    }
+    return true;
+}
+
+int add_to_feature(spatialobject* geometry, nlst* parents, void* data) {
+    output_feature& feature = *static_cast<output_feature*>(data);
+    return feature.add_parents(parents) && move_primitives(feature.geometry(), *geometry);
+}
+
+bool gather_surfaces(nlst* chains, output_feature& feature) {
+    gx_te_rules rules = nested_rules(feature.rules(), GX_TE_ALL_PRESERVE, feature.rules().secondary);
+    rules.output = make_callback(add_to_feature, &feature);
+    rules.mixture = GX_TE_MIXTURE_KEEP;
+    return gx_te_leaving(chains, rules) && (!has_chains(chains) || gx_te_poly_ff(chains, rules, true));
+}
+
 bool buffer_as_one_input(output_feature& feature, nlst* chains, gx_te_rules& rules) {
     gx_te_keys keys = make_keys();
     keys.tol = rules.tol;
@@ -118,6 +148,10 @@ int gx_te_build_discard_chains(const uint8_t* sides, nlst* chains, polygon_list&
     if (!round) return 1;
     gx_te_rules outline = rules;
     outline.primary = round->primary;
+    // What is left of buffered points is no points, and dissolving it as such would form nothing.
+    if (outline.topology == GX_TE_TOPOLOGY_NODE && outline.primary == GX_TE_DISSOLVE) {
+        outline.topology = GX_TE_TOPOLOGY_SURFACE;
+    }
     const bool formed = gx_te_leaving(chains, outline) && (round->forms_lines ? gx_te_linear_ff(chains, outline, true)
                                                                               : gx_te_poly_ff(chains, outline, true));
     rules.stats = outline.stats;
@@ -125,14 +159,12 @@ int gx_te_build_discard_chains(const uint8_t* sides, nlst* chains, polygon_list&
 }
 
 int gx_te_surf_build_buffer(nlst* chains, polygon_list& polygons, gx_te_rules& rules) {
-    output_feature feature(rules);
-    const bool gathered = for_each_selectable(polygons, rules, [&](gx_te_poly& face) {
-        return face.n_parents == 0 || gx_te_output_surfaces(face, polygons.get(), chains, feature);
-    });
-    if (!gathered) return 0;
-    for (gx_te_chain& chain : chains_after_sentinel(chains)) {
-        if (is_live(chain) && is_node(chain) && !gx_te_output_nodes(chain, feature)) return 0;
-    }
+    if (polygons.empty() || !has_chains(chains)) return 1;
     polygons.discard();
+    gx_te_chain& frame = chains_of(chains).back();
+    frame.status = chain_status::deleted;
+
+    output_feature feature(rules);
+    if (!take_points_and_lines(chains, feature) || !gather_surfaces(chains, feature)) return 0;
     return feature.empty() || buffer_as_one_input(feature, chains, rules);
 }

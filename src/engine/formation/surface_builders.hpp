@@ -28,7 +28,7 @@ int gx_te_surf_build_contiguous(nlst* chains, polygon_list& polygons, gx_te_rule
 // gx_te_expand_chains, empties the polygon list and forms what is left anew.
 int gx_te_build_discard_chains(const uint8_t* sides, nlst* chains, polygon_list& polygons, gx_te_rules& rules);
 
-// The last stage of BUFFER_ALL: gathers the dissolved faces and points, and buffers them as one input.
+// The last stage of BUFFER_ALL: gathers the dissolved faces, the lines and the points, and buffers them as one input.
 int gx_te_surf_build_buffer(nlst* chains, polygon_list& polygons, gx_te_rules& rules);
 
 // Sorts the records of faces and outputs one feature for each group.
