@@ -26,10 +26,13 @@ void free_records(nlst* list) {
     discard_list(list);
 }
 
-st_geometric_primitive* sole_primitive(const spatialobject* geometry, int32_t type) {
+using primitive_body = decltype(st_geometric_primitive::body);
+
+template <class Body>
+Body* sole_body(const spatialobject* geometry, int32_t type, Body primitive_body::*body) {
     if (!geometry || count_of(geometry->primitives) != 1) return nullptr;
     st_geometric_primitive& primitive = primitives_of(*geometry).front();
-    return primitive.type == type ? &primitive : nullptr;
+    return primitive.type == type ? &(primitive.body.*body) : nullptr;
 }
 
 }  // namespace
@@ -162,23 +165,19 @@ int vxgeo_util_add_new_curve(spatialobject& geometry, int32_t kind, std::span<co
 }
 
 st_point* vxgeo_have_point(const spatialobject* geometry) {
-    st_geometric_primitive* primitive = sole_primitive(geometry, VXGEO_POINT);
-    return primitive ? &primitive->body.point : nullptr;
+    return sole_body(geometry, VXGEO_POINT, &primitive_body::point);
 }
 
 st_curve* vxgeo_have_curve(const spatialobject* geometry) {
-    st_geometric_primitive* primitive = sole_primitive(geometry, VXGEO_CURVE);
-    return primitive ? &primitive->body.curve : nullptr;
+    return sole_body(geometry, VXGEO_CURVE, &primitive_body::curve);
 }
 
 st_path* vxgeo_have_path(const spatialobject* geometry) {
-    st_geometric_primitive* primitive = sole_primitive(geometry, VXGEO_PATH);
-    return primitive ? &primitive->body.path : nullptr;
+    return sole_body(geometry, VXGEO_PATH, &primitive_body::path);
 }
 
 st_polygon* vxgeo_have_polygon(const spatialobject* geometry) {
-    st_geometric_primitive* primitive = sole_primitive(geometry, VXGEO_POLYGON);
-    return primitive ? &primitive->body.polygon : nullptr;
+    return sole_body(geometry, VXGEO_POLYGON, &primitive_body::polygon);
 }
 
 st_polygon* vxgeo_have_polygon_noisland(const spatialobject* geometry) {
