@@ -9,6 +9,7 @@
 #include "engine/encode/hole_dissolve.hpp"
 #include "engine/encode/primitive_encoders.hpp"
 #include "engine/noding/noding.hpp"
+#include "geometry/check.hpp"
 #include "runtime/scope_guard.hpp"
 #include "vxgeo/encode.h"
 
@@ -45,12 +46,11 @@ struct feature_context {
 
 // ---- Checks. Each answers GX_TE_STATUS_OK or the reason to skip.
 
-// Also prepares the geometry, and gives a feature with polygons its parent id.
-int32_t gx_te_encode_check_geom(gx_te_rules& rules, spatialobject* geometry, primitive_counts& counts) {
+// The geometry is prepared. Also gives a feature with polygons its parent id.
+int32_t gx_te_encode_check_geom(gx_te_rules& rules, const spatialobject* geometry, primitive_counts& counts) {
     if (!geometry) return GX_TE_ERROR_MISSING_GEOMETRY;
     counts = vxgeo_scan_geometry(*geometry);
     if (counts.total == 0) return GX_TE_ERROR_EMPTY_GEOMETRY;
-    vxgeo_prepare_geometry(geometry);
     if (is_unset(geometry->llb)) return GX_TE_ERROR_NO_ENVELOPE;
     if (!mers_meet(envelope_of(*geometry), rules.extent)) return GX_TE_ERROR_OUTSIDE_EXTENT;
     if (counts.polygons > 0 && gx_te_geo_topology_accepts(GX_TE_TOPOLOGY_SURFACE, rules.topology)) {
@@ -225,6 +225,7 @@ bool append_prepared_copy(const st_geometric_primitive& primitive, spatialobject
 int encode_input_feature(const input_feature& feature, gx_te_rules& rules, nlst* chains,
                          point_buffer_batch& point_buffers, int32_t& status) {
     if (!announce_progress(rules)) return 0;
+    if (has_primitives(feature.geometry) && !try_prepare_geometry(*feature.geometry)) return 0;
     primitive_counts counts{};
     status = gx_te_encode_check_geom(rules, feature.geometry, counts);
     if (status != GX_TE_STATUS_OK) return 1;

@@ -7,6 +7,7 @@
 #include "engine/core/events.hpp"
 #include "engine/core/output.hpp"
 #include "engine/encode/encoding.hpp"
+#include "geometry/check.hpp"
 #include "geometry/records.hpp"
 #include "vxgeo/encode.h"
 
@@ -75,11 +76,7 @@ int subtract_holes(st_polygon& polygon, const gx_te_rules& rules, int32_t& statu
     owned_geometry holes, exterior;
     if (!unite_holes(*taken, rules, make_callback(gx_te_islands_dissolve_geom_method, holes.get()), status)) return 0;
 
-    if (!has_primitives(holes.get())) {
-        if (!move_ring_into(result, taken->exterior)) return 0;
-        vxgeo_prepare_geometry(&result);
-        return 1;
-    }
+    if (!has_primitives(holes.get())) return move_ring_into(result, taken->exterior) && try_prepare_geometry(result);
     return move_ring_into(*exterior, taken->exterior) &&
            overlay_surfaces(rules, *exterior, holes.get(), make_callback(gx_te_islands_dissolve_geom_method, &result),
                             status);
@@ -143,6 +140,5 @@ int gx_te_clean_all_poly_holes(spatialobject* geometry, gx_te_rules* rules, int3
         }
     }
     std::swap(geometry->primitives, cleaned->primitives);
-    vxgeo_prepare_geometry(geometry);
-    return 1;
+    return try_prepare_geometry(*geometry);
 }

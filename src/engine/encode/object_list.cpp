@@ -5,6 +5,7 @@
 #include "cogo/box_index.hpp"
 #include "engine/encode/encoding.hpp"
 #include "engine/encode/feature.hpp"
+#include "geometry/check.hpp"
 #include "runtime/sort.hpp"
 #include "vxgeo/encode.h"
 
@@ -37,7 +38,7 @@ bool gx_te_prune_collect_primitives(gx_te_pack& pack, prune_items& items) {
     spatialobject* geometry = geometry_of(pack);
     if (!geometry) return true;
     const auto lacks_envelope = [](const st_geometric_primitive& primitive) { return is_unset(primitive.llb); };
-    if (std::ranges::any_of(primitives_of(*geometry), lacks_envelope)) vxgeo_prepare_geometry(geometry);
+    if (std::ranges::any_of(primitives_of(*geometry), lacks_envelope) && !try_prepare_geometry(*geometry)) return false;
     return std::ranges::all_of(primitives_of(*geometry), [&](const st_geometric_primitive& primitive) {
         return items.append({&primitive, is_second_operand(pack.keys.side_id)});
     });
