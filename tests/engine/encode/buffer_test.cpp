@@ -43,7 +43,7 @@ TEST(Buffer, AreasKnownExactly) {
         {"Box(0 0, 2 2)", -1, 0},
         {"Box(0 0, 2 2)", -1.5, 0},
         {"Polygon(0 0, 12 0, 0 9, 0 0)", -3.5, 0},  // the inscribed circle has radius 3
-        {"Line(0 0, 9 0, 9 9, 0 9, 0 0)", 1, 81 + 36 + four_corners - 49},
+        {"Line(4 0, 9 0, 9 9, 0 9, 0 0, 4 0)", 1, 81 + 36 + four_corners - 49},
         {"Polygon(Line(0 0, 9 0, 9 9, 0 9, 0 0), Box(3 3, 6 6))", 1, 81 + 36 + four_corners - 1},
         {"Polygon(Line(0 0, 9 0, 9 9, 0 9, 0 0), Box(3 3, 6 6))", -1, 49 - 21 - four_corners},
         {"Polygon(1 1, 0 3, 0 100, 100 100, 100 0, 3 0, 1 1)", -10, 6400},
@@ -56,7 +56,7 @@ TEST(Buffer, CoversEveryArcOfAStringAndABezierCurve) {
     const double width = 0.1, caps = pi * square(width);
     EXPECT_NEAR(buffer_area("CircularArc(0 0, 1 1, 2 0, 3 -1, 4 0)", width), 4 * pi * width + caps, 1e-3);
     EXPECT_NEAR(buffer_area("CircularArc(1 0, 0 1, -1 0, 0 -1, 1 0)", width), 4 * pi * width, 1e-3);
-    EXPECT_NEAR(buffer_area("Bezier(0 0, 1 0, 2 0, 3 0)", width), 6 * width + caps, 1e-3);
+    EXPECT_NEAR(buffer_area("PiecewiseBezier(0 0, 1 0, 2 0, 3 0)", width), 6 * width + caps, 1e-3);
 }
 
 TEST(Buffer, BothLoopsOfABowTieCount) {
@@ -114,7 +114,8 @@ TEST(Buffer, OverlappingPointsMergeUnderOneKeyUnlessSplit) {
 }
 
 TEST(Buffer, FailsOrSucceedsWhicheverAllocationFails) {
-    const char* const text = "LIST{Line(0 0, 4 0, 4 0.5, 0 2, 1 -3), Polygon(Line(9 0, 18 0, 18 9, 9 0), Box(15 2, 16 3))}";
+    const char* const text =
+        "LIST{Line(0 0, 4 0, 4 0.5, 0 2, 1 -3), Polygon(Line(9 0, 18 0, 18 9, 9 0), Box(15 2, 16 3))}";
     const double area = buffer_area(text, -1);
     owned_geometry input = geometry_from(text);
     for_each_failing_allocation([&] {
@@ -130,7 +131,8 @@ bool covers(const spatialobject& geometry, const st_coord& point) {
     int rings = 0;
     for (st_geometric_primitive& primitive : primitives_of(geometry)) {
         if (primitive.type != VXGEO_POLYGON) continue;
-        for_each_path(primitive, [&](st_path& ring) { return rings += ring_covers_point(vertices_of(ring), point), true; });
+        for_each_path(primitive,
+                      [&](st_path& ring) { return rings += ring_covers_point(vertices_of(ring), point), true; });
     }
     return rings % 2 == 1;
 }
@@ -165,7 +167,8 @@ public:
 
     std::string star(st_coord centre, int rays, double inner, double outer) {
         std::vector<st_coord> points;
-        for (int i = 0; i < rays; ++i) points.push_back(centre + between(inner, outer) * unit_vector_at(two_pi * i / rays));
+        for (int i = 0; i < rays; ++i)
+            points.push_back(centre + between(inner, outer) * unit_vector_at(two_pi * i / rays));
         points.push_back(points.front());
         return "Line(" + coords_text(points) + ")";
     }
@@ -173,7 +176,8 @@ public:
     std::string island_with_lakes() {
         std::string lakes;
         for (int i = 0; i < 6; ++i) {
-            lakes += (i ? ", " : "") + star(xy(0, 0) + 4.5 * unit_vector_at(two_pi * i / 6), 9, 0.1, 2);
+            lakes += (i ? ", Polygon(" : "Polygon(") +
+                     star(xy(0, 0) + 4.5 * unit_vector_at(two_pi * i / 6), 9, 0.1, 2) + ")";
         }
         return "Polygon(" + star(xy(0, 0), 40, 7, 11) + ", LIST{" + lakes + "})";
     }
@@ -205,7 +209,8 @@ TEST(Buffer, HoldsJustThePointsWithinTheWidth) {
         expect_true_buffer(random.walk(200, 0.2, false), width, random);
         expect_true_buffer(random.walk(30, 2, true), 0.5 * (1 + round % 3), random);
         for (const double sign : {1, -1}) {
-            expect_true_buffer("Polygon(" + random.star(xy(0, 0), 5 + 10 * (round % 12), 2, 10) + ")", sign * width, random);
+            expect_true_buffer("Polygon(" + random.star(xy(0, 0), 5 + 10 * (round % 12), 2, 10) + ")", sign * width,
+                               random);
             expect_true_buffer(random.island_with_lakes(), sign * width / 2, random);
         }
     }

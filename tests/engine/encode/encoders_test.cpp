@@ -28,7 +28,7 @@ std::string types_of(const owned_chain_list& chains) {
 
 TEST(Encoders, ChainsOfEachKindOfPrimitive) {
     const char* const arc_string = "CircularArc(0 0, 1 1, 2 0, 3 -1, 4 0)";
-    const char* const bezier = "Bezier(0 0, 1 1, 2 1, 3 0)";
+    const char* const bezier = "PiecewiseBezier(0 0, 1 1, 2 1, 3 0)";
     const char* const holed = "Polygon(Line(0 0, 9 0, 9 9, 0 9, 0 0), Box(1 1, 2 2))";
     const struct {
         uint32_t primary;
