@@ -81,11 +81,15 @@ private:
 
 // ---- Adjacency
 
-// Every region round the chain or, when there are any, round the points.
+// Every region round the chain or, when there are points, every region round or along them.
 bool find_regions_round(const gx_te_chain& chain, std::span<const st_coord> points, region_index& regions,
                         scratch_list<region_hit>& hits) {
     owned_list<int32_t> inputs;
-    gx_te_overlay_query query{.chain = &chain, .coords = points, .cutters = &inputs.slot(), .regions = &hits};
+    gx_te_overlay_query query{.chain = &chain,
+                              .coords = points,
+                              .line_boundary = !points.empty(),
+                              .cutters = &inputs.slot(),
+                              .regions = &hits};
     return gx_te_walk_chain_overlay_reg(query, regions);
 }
 
@@ -113,9 +117,8 @@ int gx_te_adjacent_overlay_reg(region_index& regions, const gx_te_chain& chain, 
     scratch_list<region_hit> hits;
     if (!gx_te_geo_get_coords(chain, points, true) || !find_regions_round(chain, points.span(), regions, hits))
         return 0;
-    adjacent = hits.size() < 2 || std::ranges::none_of(hits, [&](const region_hit& hit) {
-                   return std::ranges::binary_search(nested, hit.id);
-               });
+    const auto is_nested = [&](const region_hit& hit) { return std::ranges::binary_search(nested, hit.id); };
+    adjacent = std::ranges::count_if(hits, is_nested) < 2;
     return 1;
 }
 

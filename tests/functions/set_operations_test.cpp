@@ -1,0 +1,258 @@
+#include <random>
+
+#include "support/allocation.hpp"
+#include "support/geometry.hpp"
+#include "support/output.hpp"
+#include "vxgeo/operators.h"
+
+namespace {
+
+using binary_operator = int (*)(spatialobject*, spatialobject*, spatialobject*, int*);
+using unary_operator = int (*)(spatialobject*, spatialobject*, int*);
+
+double line_length(const spatialobject& geometry) {
+    double length = 0;
+    for (st_geometric_primitive& primitive : primitives_of(geometry)) {
+        if (primitive.type == VXGEO_CURVE) vxgeo_sum_length(&primitive.body.curve, &length);
+    }
+    return length;
+}
+
+// "2 polygons 7, lines 1.5, 3 points": how many and how large, naming only the dimensions that are there.
+std::string summary(const spatialobject& geometry) {
+    const primitive_counts counts = vxgeo_scan_geometry(geometry);
+    std::ostringstream text;
+    if (counts.polygons) text << ", " << counts.polygons << " polygons " << total_area(geometry);
+    if (counts.curves) text << ", lines " << line_length(geometry);
+    if (counts.points) text << ", " << counts.points << " points";
+    return counts.total ? text.str().substr(2) : "empty";
+}
+
+// The output of a call that must succeed.
+template <class Operator, class... Arguments>
+owned_geometry output_of(Operator op, Arguments... arguments) {
+    owned_geometry out;
+    int result = VXGEO_UNDETERMINED;
+    EXPECT_EQ(op(arguments..., out.get(), &result), 1);
+    EXPECT_EQ(result, has_primitives(out.get()) ? VXGEO_TRUE : VXGEO_FALSE);
+    return out;
+}
+
+owned_geometry overlay(binary_operator op, const std::string& a, const std::string& b) {
+    return output_of(op, geometry_from(a).get(), geometry_from(b).get());
+}
+
+constexpr const char* frame = "Polygon(Line(0 0, 10 0, 10 10, 0 10, 0 0), Box(4 4, 6 6))";
+
+TEST(SetOperations, EveryWayTwoShapesCanMeet) {
+    const struct {
+        const char *a, *b, *common, *either, *a_only, *one_only;
+    } cases[] = {
+        {"Box(0 0, 2 2)", "Box(1 1, 3 3)", "1 polygons 1", "1 polygons 7", "1 polygons 3", "2 polygons 6"},
+        {"Box(0 0, 1 1)", "Box(1 0, 2 1)", "lines 1", "1 polygons 2", "1 polygons 1", "2 polygons 2"},
+        {"Box(0 0, 1 1)", "Box(1 1, 2 2)", "1 points", "2 polygons 2", "1 polygons 1", "2 polygons 2"},
+        {"Box(0 0, 1 1)", "Box(5 5, 6 6)", "empty", "2 polygons 2", "1 polygons 1", "2 polygons 2"},
+        {"Box(0 0, 4 4)", "Box(1 1, 2 2)", "1 polygons 1", "1 polygons 16", "1 polygons 15", "1 polygons 15"},
+        {"Box(1 1, 2 2)", "Box(0 0, 4 4)", "1 polygons 1", "1 polygons 16", "empty", "1 polygons 15"},
+        {"Box(0 0, 2 2)", "Box(0 0, 2 2)", "1 polygons 4", "1 polygons 4", "empty", "empty"},
+        {frame, "Box(4 4, 6 6)", "lines 8", "1 polygons 100", "1 polygons 96", "1 polygons 100"},
+        {"Box(0 0, 10 10)", "Polygon(Line(2 2, 8 2, 8 8, 2 8, 2 2), Box(4 4, 6 6))", "1 polygons 32", "1 polygons 100",
+         "2 polygons 68", "2 polygons 68"},
+        // A shared line that hangs on a shared area is left out.
+        {"Box(0 0, 2 2)", "Polygon(1 0, 3 0, 3 2, 2 2, 2 1, 1 1, 1 0)", "1 polygons 1", "1 polygons 6", "1 polygons 3",
+         "2 polygons 5"},
+
+        {"Line(-1 1, 5 1)", "Box(0 0, 4 4)", "lines 4", "1 polygons 16, lines 2", "lines 2", "1 polygons 16, lines 2"},
+        {"Box(0 0, 4 4)", "Line(-1 1, 5 1)", "lines 4", "1 polygons 16, lines 2", "1 polygons 16",
+         "1 polygons 16, lines 2"},
+        {"Line(1 1, 2 1)", "Box(0 0, 4 4)", "lines 1", "1 polygons 16", "empty", "1 polygons 16"},
+        {"Line(1 1, 2 1, 2 2, 1 2, 1 1)", "Box(0 0, 4 4)", "lines 4", "1 polygons 16", "empty", "1 polygons 16"},
+        {"Line(1 0, 3 0)", "Box(0 0, 4 4)", "lines 2", "1 polygons 16", "empty", "1 polygons 16"},
+        {frame, "Line(4 4, 6 4)", "lines 2", "1 polygons 96", "1 polygons 96", "1 polygons 96"},
+        {"Line(4 2, 7 2)", "Box(0 0, 4 4)", "1 points", "1 polygons 16, lines 3", "lines 3", "1 polygons 16, lines 3"},
+
+        {"Line(0 1, 2 1)", "Line(1 0, 1 3)", "1 points", "lines 5", "lines 2", "lines 5"},
+        {"Line(0 0, 2 0)", "Line(2 0, 2 3)", "1 points", "lines 5", "lines 2", "lines 5"},
+        {"Line(0 0, 6 0)", "Line(1 0, 3 0, 3 1, 5 1, 5 -1)", "lines 2, 1 points", "lines 11", "lines 4", "lines 9"},
+        {"Line(0 0, 3 4)", "Line(3 4, 0 0)", "lines 5", "lines 5", "empty", "empty"},
+
+        {"Point(1 1)", "Box(0 0, 4 4)", "1 points", "1 polygons 16", "empty", "1 polygons 16"},
+        {"Point(4 1)", "Box(0 0, 4 4)", "1 points", "1 polygons 16", "empty", "1 polygons 16"},
+        {"Point(5 5)", frame, "empty", "1 polygons 96, 1 points", "1 points", "1 polygons 96, 1 points"},
+        {"Point(1 0)", "Line(0 0, 2 0)", "1 points", "lines 2", "empty", "lines 2"},
+        {"Line(0 0, 2 0)", "Point(1 0)", "1 points", "lines 2", "lines 2", "lines 2"},
+        {"LIST{Point(0 0), Point(1 1)}", "LIST{Point(1 1), Point(2 2)}", "1 points", "3 points", "1 points",
+         "2 points"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " and " + c.b);
+        EXPECT_EQ(summary(*overlay(func_geometry_intersect, c.a, c.b)), c.common);
+        EXPECT_EQ(summary(*overlay(func_geometry_union, c.a, c.b)), c.either);
+        EXPECT_EQ(summary(*overlay(func_geometry_difference, c.a, c.b)), c.a_only);
+        EXPECT_EQ(summary(*overlay(func_geometry_symdifference, c.a, c.b)), c.one_only);
+    }
+}
+
+TEST(SetOperations, ExteriorsRunClockwiseAndHolesTheOtherWay) {
+    const owned_geometry out = overlay(func_geometry_difference, "Box(0 0, 4 4)", "Box(1 1, 2 2)");
+    const st_polygon* polygon = vxgeo_have_polygon(out.get());
+    ASSERT_TRUE(polygon && holes_of(*polygon).size() == 1);
+    EXPECT_EQ(shoelace_area(coords_of(curves_of(polygon->exterior)[0])), -16);
+    EXPECT_EQ(shoelace_area(coords_of(curves_of(holes_of(*polygon)[0])[0])), 1);
+}
+
+TEST(SetOperations, CurvedOperandsAgreeWithGeometryUpToDensifying) {
+    const char* disc = "Polygon(Circle(0, 0, 1))";
+    const char* neighbour = "Polygon(Circle(1, 0, 1))";
+    const double lens = 2 * pi / 3 - std::sqrt(3) / 2, error = 4e-3;
+    EXPECT_NEAR(total_area(*overlay(func_geometry_intersect, disc, neighbour)), lens, error);
+    EXPECT_NEAR(total_area(*overlay(func_geometry_union, disc, neighbour)), 2 * pi - lens, error);
+    EXPECT_NEAR(total_area(*overlay(func_geometry_difference, disc, neighbour)), pi - lens, error);
+    EXPECT_NEAR(total_area(*overlay(func_geometry_symdifference, disc, neighbour)), 2 * (pi - lens), error);
+    EXPECT_NEAR(total_area(*overlay(func_geometry_intersect, disc, "Box(0 0, 2 2)")), pi / 4, error);
+
+    const char* half_disc = "Polygon(Path(LIST{CircularArc(1 0, 0 1, -1 0), Line(-1 0, 1 0)}))";
+    EXPECT_NEAR(total_area(*overlay(func_geometry_difference, half_disc, "Box(0 -1, 2 2)")), pi / 4, error);
+    EXPECT_NEAR(line_length(*overlay(func_geometry_intersect, "Circle(0, 0, 1)", neighbour)), 2 * pi / 3, error);
+    EXPECT_EQ(summary(*overlay(func_geometry_intersect, "Circle(0, 0, 1)", "CircularArc(0 0, 1 1, 2 0)")), "1 points");
+
+    // The spline is its own mirror image in x = 1.
+    const char* arch = "Curve(0 0, 1 1, 2 0)";
+    EXPECT_NEAR(line_length(*overlay(func_geometry_intersect, arch, "Box(-1 -1, 1 2)")),
+                total_length(*geometry_from(arch)) / 2, error);
+}
+
+TEST(SetOperations, APolygonDividesAnyLineIntoInsideAndOutside) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> coordinate(-2, 12);
+    for (int round = 0; round < 100; ++round) {
+        std::vector<st_coord> points(6);
+        for (st_coord& p : points) p = xy(coordinate(random), coordinate(random));
+        const std::string line = "Line(" + coords_text(points) + ")";
+        const owned_geometry inside = overlay(func_geometry_intersect, line, frame);
+        const owned_geometry outside = overlay(func_geometry_difference, line, frame);
+        EXPECT_NEAR(line_length(*inside) + line_length(*outside), total_length(*geometry_from(line)), 1e-9) << line;
+        EXPECT_EQ(vxgeo_scan_geometry(*inside).polygons, 0u) << line;
+    }
+}
+
+TEST(SetOperations, CuttersEraseKeepOrSplit) {
+    const struct {
+        const char *target, *outside, *inside, *all;
+    } cases[] = {
+        {"Box(2 2, 6 6)", "1 polygons 12", "1 polygons 4", "2 polygons 16"},
+        {"Line(-1 1, 6 1)", "lines 3", "lines 4", "lines 7"},
+        {"Line(1 0, 3 0)", "empty", "empty", "lines 2"},
+        {"LIST{Point(1 1), Point(5 5), Point(6 6)}", "2 points", "1 points", "3 points"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(summary(*overlay(func_erase, c.target, "Box(0 0, 4 4)")), c.outside) << c.target;
+        EXPECT_EQ(summary(*overlay(func_erase_outside, c.target, "Box(0 0, 4 4)")), c.inside) << c.target;
+        EXPECT_EQ(summary(*overlay(func_split, c.target, "Box(0 0, 4 4)")), c.all) << c.target;
+    }
+}
+
+TEST(SetOperations, WithinOneGeometry) {
+    const char* squares = "LIST{Box(0 0, 2 2), Box(1 1, 3 3)}";
+    const struct {
+        unary_operator op;
+        const char *input, *expected;
+    } cases[] = {
+        {func_aggregate_intersect, squares, "1 polygons 1"},
+        {func_aggregate_intersect, "Box(0 0, 2 2)", "empty"},
+        {func_aggregate_symdifference, squares, "2 polygons 6"},
+        {func_dissolve, squares, "1 polygons 7"},
+        {func_dissolve, "LIST{Polygon(Line(0 0, 10 0, 10 10, 0 10, 0 0), Box(4 4, 6 6)), Box(3 3, 7 7)}",
+         "1 polygons 100"},
+        {func_geometry_boundary, frame, "lines 48"},
+        {func_geometry_boundary, "Line(0 0, 1 0, 1 1, 0 0)", "empty"},
+        {func_geometry_boundary, "LIST{Line(0 0, 1 0), Line(1 0, 2 0)}", "2 points"},
+        {func_geometry_boundary, "LIST{Line(0 0, 1 0), Line(1 0, 2 0), Line(1 0, 1 1)}", "4 points"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(summary(*output_of(c.op, geometry_from(c.input).get())), c.expected) << c.input;
+}
+
+TEST(SetOperations, ListsOfInputs) {
+    const owned_geometry inputs[] = {geometry_from("Box(0 0, 4 4)"), geometry_from("Box(2 0, 6 4)"),
+                                     geometry_from("Box(3 0, 9 4)"),
+                                     geometry_from("LIST{Line(3.2 1, 3.7 1), Line(3.2 2, 3.7 2)}")};
+    owned_list<spatialobject> list;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(list.append(*inputs[i]));
+    EXPECT_EQ(summary(*output_of(func_geometry_intersect_bylist, list.get())), "1 polygons 4");
+    EXPECT_EQ(summary(*output_of(func_geometry_union_bylist, list.get())), "1 polygons 36");
+    EXPECT_EQ(summary(*output_of(func_geometry_symdifference_bylist, list.get())), "3 polygons 24");
+    ASSERT_TRUE(list.append(*inputs[3]));
+    EXPECT_EQ(summary(*output_of(func_geometry_intersect_bylist, list.get())), "lines 1");
+    EXPECT_EQ(summary(*output_of(func_geometry_union_bylist, nullptr)), "empty");
+
+    list[1].csid = 7;
+    owned_geometry out;
+    int result = 0;
+    EXPECT_EQ(reported_codes([&] { EXPECT_EQ(func_geometry_union_bylist(list.get(), out.get(), &result), 1); }),
+              "UVX_M");
+    EXPECT_EQ(result, VXGEO_UNDETERMINED);
+}
+
+TEST(SetOperations, NodesOfTheKindAskedFor) {
+    // The lines share their first end and the inner vertex (2 0), and cross twice between vertices.
+    owned_geometry a = geometry_from("Line(0 0, 2 0, 9 0)");
+    owned_geometry b = geometry_from("Line(0 0, 1 1, 2 0, 3 1, 5 -1, 7 1)");
+    const std::pair<int, const char*> cases[] = {
+        {GX_TE_SECONDARY_COMMON_ENDS, "1 points"}, {GX_TE_SECONDARY_COMMON_EDGE, "2 points"},
+        {GX_TE_SECONDARY_COMMON_ALL, "4 points"},  {GX_TE_SECONDARY_ALL_POINTS, "9 points"},
+        {GX_TE_SECONDARY_LINEAR, "5 points"},
+    };
+    for (const auto& [secondary, expected] : cases) {
+        EXPECT_EQ(summary(*output_of(func_node_intersect, a.get(), b.get(), secondary)), expected) << secondary;
+    }
+}
+
+TEST(SetOperations, AdjacentShapesShareOnlyBoundary) {
+    EXPECT_EQ(summary(*overlay(func_adjacent, "Box(0 0, 1 1)", "Box(1 0, 2 1)")), "lines 1");
+    EXPECT_EQ(summary(*overlay(func_adjacent, "Box(0 0, 1 1)", "Box(1 1, 2 2)")), "1 points");
+    EXPECT_EQ(summary(*overlay(func_adjacent, "Point(1 1)", "Point(1 1)")), "empty");
+    const owned_geometry overlapping = overlay(func_adjacent, "Box(0 0, 2 2)", "Box(1 1, 3 3)");
+    EXPECT_TRUE(overlapping->primitives && !has_primitives(overlapping.get()));
+}
+
+TEST(SetOperations, RefusalsAndUnusableInputs) {
+    owned_geometry box = geometry_from("Box(0 0, 1 1)"), foreign = geometry_from("Spatial(Box(0 0, 1 1), 7)");
+    owned_geometry empty, out;
+    for (const binary_operator op : {func_geometry_intersect, func_geometry_union, func_geometry_difference,
+                                     func_geometry_symdifference, func_erase, func_split, func_adjacent}) {
+        int result = 9;
+        const std::string codes = reported_codes([&] {
+            EXPECT_EQ(op(box.get(), box.get(), out.get(), nullptr), 0);
+            EXPECT_EQ(op(box.get(), box.get(), nullptr, &result), 0);
+            EXPECT_EQ(op(box.get(), foreign.get(), out.get(), &result), 0);
+            EXPECT_EQ(result, 9);
+            EXPECT_EQ(op(box.get(), nullptr, out.get(), &result), 1);
+        });
+        EXPECT_EQ(codes, "UVX_1 UVX_1 UVX_M");
+        EXPECT_EQ(result, VXGEO_UNDETERMINED);
+    }
+
+    int result = 0;
+    EXPECT_EQ(func_geometry_union(empty.get(), empty.get(), out.get(), &result), 1);
+    EXPECT_EQ(result, VXGEO_TRUE);
+    EXPECT_EQ(summary(*output_of(func_geometry_union, empty.get(), box.get())), "1 polygons 1");
+    EXPECT_EQ(output_of(func_geometry_intersect, foreign.get(), foreign.get())->csid, 7);
+}
+
+TEST(SetOperations, WithoutMemoryACallFailsOrIsRight) {
+    owned_geometry a = geometry_from(std::string("LIST{") + frame + ", Line(11 1, 14 1, 14 4), Point(12 12)}");
+    owned_geometry b = geometry_from("LIST{Box(5 0, 12 5), Line(13 0, 13 3, 15 3)}");
+    for (const binary_operator op : {func_geometry_intersect, func_geometry_union, func_geometry_difference,
+                                     func_geometry_symdifference, func_split}) {
+        const std::string expected = summary(*output_of(op, a.get(), b.get()));
+        for_each_failing_allocation([&] {
+            owned_geometry out;
+            int result = 0;
+            const bool failed = !op(a.get(), b.get(), out.get(), &result) || result == VXGEO_UNDETERMINED;
+            EXPECT_EQ(summary(*out), failed ? "empty" : expected);
+        });
+    }
+}
+
+}  // namespace
