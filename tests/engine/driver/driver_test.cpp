@@ -193,6 +193,21 @@ TEST(Postprocess, TheSmallerLoopOfAnExteriorBecomesAHole) {
     });
 }
 
+TEST(Postprocess, ARunTidiesItsResultsOnRequest) {
+    engine_run run(GX_TE_JOIN);
+    run.rules.join_dissolve = 1;
+    run.rules.postprocess = GX_TE_REFORM_OUTPUT_POLYGONS | GX_TE_DISSOLVE_OUTPUT_HOLES;
+    run.add("Polygon(0 0, 0 9, 5 9, 5 2, 4 2, 5 0, 0 0)");
+    run.add("Polygon(5 0, 6 2, 5 2, 5 9, 9 9, 9 0, 5 0)");
+    ASSERT_TRUE(run());
+    ASSERT_EQ(run.results.size(), 1u);
+    const st_polygon* polygon = vxgeo_have_polygon(run.results[0].geometry.get());
+    ASSERT_TRUE(polygon);
+    EXPECT_EQ(holes_of(*polygon).size(), 1u);
+    EXPECT_EQ(run.area(), 79);
+    EXPECT_EQ(run.rules.output.data, &run);
+}
+
 TEST(Listing, ShowsAChainWithItsParents) {
     owned_chain_list chains = linked_list_of({chain_of(chain_type::line, {{0, 0}, {1, 2}}, {parent(7, 4)})});
     const std::string text = captured_output([&] { EXPECT_TRUE(gx_te_debug_list_chain_order(chains.get(), true)); });

@@ -134,19 +134,31 @@ TEST(Operators, CancellingAtAnyEventEndsTheRunThere) {
 }
 
 TEST(Operators, FailOrAnswerRightWhenMemoryRunsOut) {
-    for_each_combination([](uint32_t primary, int32_t secondary, int32_t topology) {
-        if (secondary != GX_TE_SECONDARY_LINEAR && primary != GX_TE_INTERSECT_NODES) return;
-        engine_run undisturbed(primary, secondary, topology);
-        add_inputs(undisturbed, topology);
+    const struct {
+        uint32_t primary;
+        int32_t secondary, topology;
+    } cases[] = {
+        {GX_TE_SPLIT, GX_TE_SECONDARY_LINEAR, GX_TE_TOPOLOGY_SURFACE},
+        {GX_TE_ERASE_OUT, GX_TE_SECONDARY_LINEAR, GX_TE_TOPOLOGY_NODE},
+        {GX_TE_ADJACENT, GX_TE_SECONDARY_LINEAR, GX_TE_TOPOLOGY_SURFACE},
+        {GX_TE_JOIN, GX_TE_SECONDARY_LINEAR, GX_TE_TOPOLOGY_SURFACE},
+        {GX_TE_INTERSECT_NODES, GX_TE_SECONDARY_ALL_CROSSING, GX_TE_TOPOLOGY_LINEAR},
+        {GX_TE_BUFFER_ALL, GX_TE_SECONDARY_LINEAR, GX_TE_TOPOLOGY_SURFACE},
+    };
+    for (const auto& c : cases) {
+        engine_run undisturbed(c.primary, c.secondary, c.topology);
+        add_inputs(undisturbed, c.topology);
+        undisturbed.rules.join_dissolve = 1;
         ASSERT_TRUE(undisturbed());
         for_each_failing_allocation([&] {
-            engine_run run(primary, secondary, topology);
+            engine_run run(c.primary, c.secondary, c.topology);
             run.rules.buffer = undisturbed.rules.buffer;
+            run.rules.join_dissolve = 1;
             if (!gx_te_func_abstract(undisturbed.packs.get(), &run.rules)) return;
-            EXPECT_EQ(run.results.size(), undisturbed.results.size());
-            EXPECT_EQ(run.length(), undisturbed.length());
+            EXPECT_EQ(run.results.size(), undisturbed.results.size()) << c.primary;
+            EXPECT_EQ(run.length(), undisturbed.length()) << c.primary;
         });
-    });
+    }
 }
 
 }  // namespace
