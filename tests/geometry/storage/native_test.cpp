@@ -4,8 +4,8 @@
 namespace {
 
 const char* const every_kind =
-    "LIST{PointDynamic(Point(1 2), 2, 3, 0.5), Line(0 0 1, 1 1 2), CircularArc(1 0, 0 1, -1 0),"
-    "PiecewiseBezier(0 0, 1 1, 2 1, 3 0), Curve(0.5, LIST{0 0, 1 1, 2 0}, 1.5), Curve(0 0, 1 1, 2 0),"
+    "LIST{PointDynamic(Point(1 2), 2, 3, Point(1 3)), Line(0 0 1, 1 1 2), CircularArc(1 0, 0 1, -1 0),"
+    "PiecewiseBezier(0 0, 1 1, 2 1, 3 0), Curve(30, Points(0 0, 1 1, 2 0), 80), Curve(0 0, 1 1, 2 0),"
     "Path(LIST{Line(0 0, 1 0), CircularArc(1 0, 2 1, 3 0)}), Polygon(Box(0 0, 9 9), Circle(4, 4, 1))}";
 
 const std::string triangle_coords = bytes_of(4, "2", 0., 0., "2", 3., 0., "2", 0., 3., "2", 0., 0.);
@@ -52,7 +52,7 @@ TEST(NativeBlob, AllCompactTagsAndNoOthersReadAndAreWrittenBack) {
             }
         }
     }
-    EXPECT_EQ(known, 72);
+    EXPECT_EQ(known, 68);
 }
 
 TEST(NativeBlob, TheGeneralFormatHasItsLayoutAndRecomputesNothing) {
