@@ -29,17 +29,18 @@ public:
     bool run() {
         scratch_list<uint32_t> rows;
         if (!find_candidates(rows)) return false;
+        if (query_.own_overlaps && !check_own_overlap(rows.span())) return false;
         scratch_list<int32_t> hole_pids;
         for (const uint32_t row : rows) {
             const gx_te_chain& ring = chains_of(index_.chains())[row];
-            if (!query_.own_feature && query_.coords.empty() && ring.pid == query_.chain->pid) continue;
+            if (is_passed_over(ring)) continue;
             const region_relation relation = relation_to(ring);
             if (out_of_memory_) return false;
             if (relation == region_relation::outside) continue;
 
             if (ring.type == chain_type::island) {
                 if (!hole_pids.append(ring.pid)) return false;
-            } else if (!gx_te_walk_chain_overlay_hole_isl(hole_pids, ring.pid) && counts(relation)) {
+            } else if (counts(ring, relation, hole_pids)) {
                 if (!record(ring, relation)) return false;
                 if (!query_.cutters && !query_.regions && query_.relation != region_relation::on_edge) break;
             }
@@ -62,9 +63,44 @@ private:
         return true;
     }
 
-    bool counts(region_relation relation) const {
-        return relation == region_relation::inside || closed_ || query_.line_boundary;
+    bool is_passed_over(const gx_te_chain& ring) const {
+        return !query_.own_feature && query_.coords.empty() && ring.pid == query_.chain->pid;
     }
+
+    // An edge lies on its own ring, so one point of it tells whether other polygons of its input lie over it. If
+    // noding has moved it off that ring, it could seem to lie in its own polygon, and nothing is concluded.
+    bool check_own_overlap(std::span<const uint32_t> rows) {
+        const std::span<const gx_te_chain> chains = chains_of(index_.chains());
+        const auto is_own_exterior = [&](uint32_t row) {
+            return is_passed_over(chains[row]) && chains[row].type == chain_type::region;
+        };
+        if (points_.size() < 2 || std::ranges::count_if(rows, is_own_exterior) < 2) return true;
+
+        const st_coord probe = halfway(points_[0], points_[1]);
+        const gx_te_chain* cover = nullptr;
+        bool on_own_ring = false;
+        int layers = 0;
+        for (const uint32_t row : rows) {
+            if (!is_passed_over(chains[row])) continue;
+            const region_relation relation = locate(probe, chains[row]);
+            on_own_ring = on_own_ring || is_contact(relation);
+            if (chains[row].type == chain_type::island) {
+                if (relation == region_relation::inside || is_contact(relation)) --layers;
+            } else if (relation == region_relation::inside) {
+                ++layers;
+                cover = &chains[row];
+            }
+        }
+        return !out_of_memory_ && (!on_own_ring || layers <= 0 || record(*cover, region_relation::inside));
+    }
+
+    // What runs along an exterior cannot lie in a hole of that same polygon.
+    bool counts(const gx_te_chain& region, region_relation relation, scratch_list<int32_t>& hole_pids) const {
+        if (relation == region_relation::inside) return !gx_te_walk_chain_overlay_hole_isl(hole_pids, region.pid);
+        return closed_ || query_.line_boundary;
+    }
+
+    bool asks_about_area() const { return !query_.touch && !query_.line_boundary && points_.size() >= min_ring_points; }
 
     bool record(const gx_te_chain& region, region_relation relation) {
         if (relation != region_relation::inside && !query_.touch) {
@@ -87,7 +123,8 @@ private:
         }
         if (query_.own_feature && is_hole) return region_relation::outside;
         if (query_.own_feature && points_.size() == 1) return region_relation::inside;
-        return closed_ && !identical ? relation_of_interior(ring) : region_relation::on_edge;
+        if (identical) return asks_about_area() ? region_relation::inside : region_relation::on_edge;
+        return closed_ ? relation_of_interior(ring) : region_relation::on_edge;
     }
 
     bool is_identical_to(const gx_te_chain& ring) const {
@@ -116,8 +153,7 @@ private:
             if (relation == region_relation::inside) return relation;
             if (!is_contact(relation) && !query_.touch) return region_relation::outside;
         }
-        const bool asks_about_area = !query_.touch && !query_.line_boundary && points_.size() >= min_ring_points;
-        return asks_about_area ? relation_of_area(ring) : region_relation::on_edge;
+        return asks_about_area() ? relation_of_area(ring) : region_relation::on_edge;
     }
 
     // The whole query runs along the ring, so its area lies on one side of it: look beside the tallest segment.

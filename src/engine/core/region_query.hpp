@@ -62,6 +62,8 @@ struct gx_te_overlay_query {
     // The chain's own input is looked at too (as it always is for coords). A point on an exterior then counts as
     // inside, and whatever lies on a hole's boundary as outside that hole.
     bool own_feature = false;
+    // Short of that: report a polygon of an edge's own input that lies over it. Only of use with `regions`.
+    bool own_overlaps = false;
     bool line_boundary = false;  // report a query that runs along a region, open or closed, as along_boundary
     double threshold = 0;        // least tolerance of the point tests
     bool touch = false;          // a point outside a ring decides nothing, and contact is reported as on_edge

@@ -56,7 +56,7 @@ bool inherit_regions(gx_te_chain& chain, const gx_te_rules& rules, region_index&
         case GX_TE_ADJACENT:
         case GX_TE_SHARED: return delete_if_covered(chain, regions);
         case GX_TE_DIFFERENCE: return !is_node(chain) || subtract_node(chain, regions);
-        case GX_TE_INTERSECT: query.line_boundary = true; break;
+        case GX_TE_INTERSECT: query.line_boundary = query.own_overlaps = true; break;
         default: query.touch = true;
     }
     if (rules.primary == GX_TE_RELATE && !is_node(chain)) {
@@ -107,7 +107,9 @@ bool is_cutter_line(const gx_te_chain& chain) {
 }
 
 bool belongs_to_result(const gx_te_chain& chain, uint32_t parents, const gx_te_rules& rules) {
-    if (parents == 0) return false;
+    // An edge between two cutters of one input may have lost its parents, but the faces must still end at it: they are
+    // placed against one ring at a time.
+    if (parents == 0) return rules.primary == GX_TE_DIFFERENCE && chain.pid < 0;
     switch (rules.primary) {
         case GX_TE_ADJACENT:
         case GX_TE_SHARED: return parents >= 2;

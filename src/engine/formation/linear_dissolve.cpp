@@ -67,7 +67,7 @@ private:
 
     // A line belongs to the result when an odd number of lines run there and no face of the result covers it.
     bool sort_out_by_parity(gx_te_chain& chain, parent_kinds kinds) {
-        const gx_te_overlay_query query{.own_feature = is_node(chain), .touch = true};
+        const gx_te_overlay_query query{.own_feature = is_node(chain), .own_overlaps = true, .touch = true};
         if (!gx_te_parents_inherit_transfer(chain, chain_side::both, query, regions_)) return false;
         const bool odd_surfaces =
             has_odd_number(chain.right, GX_TE_PARENT_SURFACE) || has_odd_number(chain.left, GX_TE_PARENT_SURFACE);
