@@ -53,7 +53,22 @@ private:
     uint32_t random_ = 1;
 };
 
+// Ends that only rounding keeps apart are one node. The chain in hand gives its place, since the chains that the walk
+// has passed have already given it theirs.
+void weld_ends(const gx_te_chain& chain, gx_te_chain& later) {
+    const auto has_ends = [](const gx_te_chain& each) { return is_live(each) && each.type != chain_type::circle; };
+    if (!has_ends(chain) || !has_ends(later)) return;
+    for (const gx_te_coord* fixed : {&coords_of(chain).front(), &coords_of(chain).back()}) {
+        for (gx_te_coord* end : {&coords_of(later).front(), &coords_of(later).back()}) {
+            if (!same_fuzzy_point(*fixed, *end, rounding_at(*fixed))) continue;
+            end->x = fixed->x;
+            end->y = fixed->y;
+        }
+    }
+}
+
 int node_pair(chain_pair& pair, bool project, bool cross) {
+    weld_ends(pair.sweep.chain(pair.a), pair.sweep.chain(pair.b));
     bool same = false;
     if (!gx_te_duplicates_prim(pair.sweep.chain(pair.a), pair.sweep.chain(pair.b), nullptr, pair.rules, same)) return 0;
     if (same) return 1;

@@ -15,7 +15,7 @@ bool index_runs(box_index& runs, const gx_te_chain& chain) {
             box = united(box, box_of(vertex));
             tol = std::max(tol, vertex.tol);
         }
-        return widened(box, tol + room_for_snapping);
+        return widened(box, tol + rounding_at(vertices[run.first]) + room_for_snapping);
     });
 }
 

@@ -12,6 +12,7 @@
 
 #include "cogo/box_index.hpp"
 #include "engine/core/chain.hpp"
+#include "engine/noding/rounding.hpp"
 
 inline constexpr uint32_t segments_per_run = 16;
 
@@ -37,9 +38,9 @@ inline bool is_worth_indexing(const gx_te_chain& chain) {
 // The index stays true while vertices are only snapped to crossings. False without memory.
 [[nodiscard]] bool index_runs(box_index& runs, const gx_te_chain& chain);
 
-inline box2d tolerance_box(const gx_te_coord& vertex) { return widened(box_of(vertex), vertex.tol); }
+inline box2d tolerance_box(const gx_te_coord& vertex) { return widened(box_of(vertex), reach_of(vertex)); }
 inline box2d tolerance_box(const gx_te_coord& start, const gx_te_coord& end) {
-    return widened(box_of(start, end), std::max(start.tol, end.tol));
+    return widened(box_of(start, end), std::max(reach_of(start), end.tol));
 }
 
 inline segment_run run_at(const gx_te_chain& chain, uint32_t run) {

@@ -9,7 +9,12 @@ namespace {
 
 using enum operand_side;
 
-bool reaches(const gx_te_coord& p, const st_coord& foot) { return same_fuzzy_point(foot, p, p.tol); }
+bool reaches(const gx_te_coord& p, const st_coord& foot) { return same_fuzzy_point(foot, p, reach_of(p)); }
+
+// A foot that only rounding separates from its point is that point, so that both chains get the very same node.
+st_coord settled_foot(const st_coord& p, const st_coord& foot) {
+    return distance_2d(p, foot) <= rounding_at(p) ? st_coord{p.x, p.y, foot.z} : foot;
+}
 
 std::optional<st_coord> nearest_on_circle(const gx_te_cogo_circle& circle, const st_coord& p) {
     st_coord foot;
@@ -70,7 +75,7 @@ projection gx_te_fuzzy_proj_ptn_on_vect(const gx_te_coord& p, const gx_te_coord&
     gx_te_cogo_proj_pt_vec(&p, &start, &end, &foot, nullptr);
     if (!reaches(p, foot)) return std::nullopt;
     gx_te_cogo_interp_z_seg(&start, &end, &foot);
-    return projected_point{foot, {0, distance_2d(start, foot)}};
+    return projected_point{settled_foot(p, foot), {0, distance_2d(start, foot)}};
 }
 
 projection gx_te_fuzzy_proj_ptn_on_arc(const gx_te_coord& p, chain_ends ends, const arc_points& arc) {
@@ -79,7 +84,7 @@ projection gx_te_fuzzy_proj_ptn_on_arc(const gx_te_coord& p, chain_ends ends, co
     auto foot = circle ? nearest_on_circle(*circle, p) : std::nullopt;
     if (!foot || !reaches(p, *foot) || !lies_on_arc(arc, *foot)) return std::nullopt;
     gx_te_cogo_interp_z_arc(arc.data(), &*foot);
-    return projected_point{*foot, {0, distance_2d(*ends.first, *foot)}};
+    return projected_point{settled_foot(p, *foot), {0, distance_2d(*ends.first, *foot)}};
 }
 
 projection gx_te_fuzzy_proj_ptn_on_circle(const gx_te_coord& p, const gx_te_cogo_circle& circle) {
@@ -87,7 +92,7 @@ projection gx_te_fuzzy_proj_ptn_on_circle(const gx_te_coord& p, const gx_te_cogo
     if (!foot || !reaches(p, *foot)) return std::nullopt;
     const st_coord centre = centre_of(circle);
     gx_te_cogo_interp_z_seg(&centre, &p, &*foot);
-    return projected_point{*foot, on_circle};
+    return projected_point{settled_foot(p, *foot), on_circle};
 }
 
 projection gx_te_fuzzy_proj_ptn_on_curve(const gx_te_coord& p, const prepared_curve_projection& curve) {

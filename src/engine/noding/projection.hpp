@@ -13,7 +13,7 @@
 #include "engine/noding/kernel.hpp"
 
 inline bool same_vertex(const gx_te_coord& p, const gx_te_coord& q) {
-    return same_fuzzy_point(p, q, std::max(p.tol, q.tol));
+    return same_fuzzy_point(p, q, std::max(reach_of(p), q.tol));
 }
 
 // ---- One point onto one figure

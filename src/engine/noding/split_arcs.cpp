@@ -25,8 +25,8 @@ using arc_middles = std::array<std::optional<st_coord>, 2>;
 
 // Empty when the point does not cut the arc.
 std::optional<arc_middles> gx_te_split_arc_get_middle_points(const arc_points& arc, const st_coord& point, double tol) {
-    if (same_fuzzy_point(arc[0], arc[2], engine_tolerance) || is_at_either_end(point, arc[0], arc[2], tol) ||
-        !lies_on_arc(arc, point)) {
+    if (same_fuzzy_point(arc[0], arc[2], engine_tolerance) ||
+        is_at_either_end(point, arc[0], arc[2], std::max(tol, rounding_at(point))) || !lies_on_arc(arc, point)) {
         return std::nullopt;
     }
     const auto circle = fitted_circle(arc);

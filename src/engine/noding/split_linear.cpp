@@ -78,7 +78,7 @@ bool settle_on_segment(const gx_te_chain& chain, gx_te_intersection& point, doub
     const auto vertices = coords_of(chain);
     const int32_t start = point.segment, last = static_cast<int32_t>(vertices.size()) - 1;
     for (int32_t k = start; k <= std::min(start + 1, last); ++k) {
-        if (!same_fuzzy_point(point.vertex, vertices[k], tol)) continue;
+        if (!same_fuzzy_point(point.vertex, vertices[k], std::max(tol, rounding_at(point.vertex)))) continue;
         if (k == 0 || k == last) return false;
         point.segment = k;
         point.distance = 0;

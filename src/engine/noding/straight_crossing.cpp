@@ -53,10 +53,24 @@ private:
     scratch_list<meeting, 8> found_;
 };
 
-std::optional<st_coord> crossing_of(const gx_te_segment& s, const gx_te_segment& t) {
+// Whether p and q lie on the line through a and b, for all that their coordinates can tell.
+bool run_along(const st_coord& a, const st_coord& b, const st_coord& p, const st_coord& q) {
+    const double offset = std::max(std::fabs(cross(b - a, p - a)), std::fabs(cross(b - a, q - a)));
+    return square(offset) <= square(std::max(fuzzy_floor, rounding_at(p))) * squared_norm(b - a);
+}
+
+// Segments that overlap along one line are seldom exactly parallel once they have been cut, and their "crossing" is
+// then an arbitrary point, not even sure to lie on both. Projection deals with them.
+std::optional<st_coord> crossing_point(const st_coord& a0, const st_coord& a1, const st_coord& b0, const st_coord& b1) {
     st_coord point;
-    if (!mers_meet(s.box, t.box) || !segments_meet(*s.start, *s.end, *t.start, *t.end, point, tol)) return std::nullopt;
+    if (!segments_meet(a0, a1, b0, b1, point, tol) || run_along(a0, a1, b0, b1) || run_along(b0, b1, a0, a1)) {
+        return std::nullopt;
+    }
     return point;
+}
+
+std::optional<st_coord> crossing_of(const gx_te_segment& s, const gx_te_segment& t) {
+    return mers_meet(s.box, t.box) ? crossing_point(*s.start, *s.end, *t.start, *t.end) : std::nullopt;
 }
 
 std::optional<st_coord> foot_within_tolerance(const gx_te_segment& s, const st_coord& p) {
@@ -91,9 +105,9 @@ bool carries_on(const st_coord& from, const st_coord& corner, const st_coord& to
 
 int gx_te_fuzzy_int_vect_vect(indexed_chain a, indexed_chain b, hit_list& hits) {
     const auto s = gx_te_form_vect(a.chain), t = gx_te_form_vect(b.chain);
-    st_coord point;
-    if (!s || !t || !segments_meet(*s->first, *s->last, *t->first, *t->last, point, tol)) return 1;
-    return hits.append(make_intr_item(point, {0, distance_2d(*s->first, point)}, {0, distance_2d(*t->first, point)}));
+    const auto point = s && t ? crossing_point(*s->first, *s->last, *t->first, *t->last) : std::nullopt;
+    return !point || hits.append(make_intr_item(*point, {0, distance_2d(*s->first, *point)},
+                                                {0, distance_2d(*t->first, *point)}));
 }
 
 int gx_te_fuzzy_int_seg_sweep(indexed_chain a, indexed_chain b, hit_list& hits) {

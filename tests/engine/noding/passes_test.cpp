@@ -1,0 +1,225 @@
+// The single passes, on figures worked out by hand.
+#include <random>
+
+#include "engine/noding/split.hpp"
+#include "noded.hpp"
+
+namespace {
+
+using shapes = std::vector<std::string>;
+
+// ---- The neighbour search
+
+TEST(ChainSweep, FindsWhatTheLinksHoldWhilePiecesAreInserted) {
+    std::mt19937 random(1);
+    const auto below = [&](unsigned limit) { return double(random() % limit); };
+    const auto bar_from = [&](double x) {
+        const double y = below(3000);
+        return polyline({{x, y}, {x + 1 + below(500), y + below(10)}});
+    };
+    std::vector<gx_te_chain> bars;
+    for (int k = 0; k < 1000; ++k) bars.push_back(bar_from(below(50)));
+    const owned_chain_list chains = linked_list_of(bars);
+
+    int pieces = 0;
+    double last_xmin = -infinity;
+    EXPECT_TRUE(sweep_with(chains.get(), [&](chain_sweep& sweep, int32_t row) {
+        const mer box = sweep.chain(row).mer;
+        EXPECT_LE(std::exchange(last_xmin, box.xmin), box.xmin);
+        std::vector<int32_t> expected;
+        for (const gx_te_chain& later : linked_chains(chains.get(), row)) {
+            if (is_live(later) && mers_meet(later.mer, box)) expected.push_back(later.id);
+        }
+        chain_rows found;
+        EXPECT_TRUE(sweep.neighbours(row, found));
+        EXPECT_EQ(std::vector<int32_t>(found.begin(), found.end()), expected);
+
+        if (!found.empty() && below(3) == 0) sweep.chain(found.back()).status = chain_status::deleted;
+        for (int k = 0; k < 2 && pieces < 2000; ++k, ++pieces) {
+            gx_te_chain piece = bar_from(std::round(box.xmin) + below(20));
+            EXPECT_TRUE(sweep.insert(piece));
+        }
+        return !HasFailure();
+    }));
+}
+
+// ---- Crossing and projection
+
+TEST(Intersect, CutsWhereChainsCrossOrComeWithinTolerance) {
+    const struct {
+        std::vector<test_point> a, b;
+        double tol;
+        bool cross;
+        shapes expected;
+    } cases[] = {
+        {{{0, 0}, {2, 2}}, {{0, 2}, {2, 0}}, 0, true, {"0 0, 1 1", "0 2, 1 1", "1 1, 2 0", "1 1, 2 2"}},
+        {{{0, 0}, {2, 2}}, {{0, 2}, {2, 0}}, 0, false, {"0 0, 2 2", "0 2, 2 0"}},
+        {{{0, 0}, {10, 0}}, {{5, 0.125}, {5, 5}}, 0.25, true, {"0 0, 5 0", "5 0, 10 0", "5 0.125, 5 5"}},
+        {{{0, 0}, {10, 0}}, {{5, 0.5}, {5, 5}}, 0.25, true, {"0 0, 10 0", "5 0.5, 5 5"}},
+        // A shared first vertex must not hide the corner that lies on the line.
+        {{{0, 0}, {5, 0}, {5, 5}}, {{0, 0}, {10, 0}}, 0, false, {"0 0, 5 0", "5 0, 10 0", "5 0, 5 5"}},
+    };
+    for (const auto& c : cases) {
+        const double tol = std::max(c.tol, engine_tolerance);
+        const owned_chain_list chains = linked_list_of({polyline(c.a, 1, tol), polyline(c.b, 2, tol)});
+        ASSERT_TRUE(intersect(chains.get(), c.cross));
+        EXPECT_EQ(shapes_of(chains.get()), c.expected);
+    }
+}
+
+TEST(Split, NewVerticesGetTheirZAndOldOnesKeepIt) {
+    test_chain path = polyline({{0, 0, 0}, {4, 0, 8}, {4, 4, 8}});
+    const auto cut_at = [&](std::initializer_list<gx_te_cogo_intr_item> given) {
+        hit_list hits;
+        split_points points;
+        owned_chain_list pieces;
+        EXPECT_TRUE(hits.append_all(given) &&
+                    gx_te_intersect_check_intr(path, hits, operand_side::a, points, 0, end_tolerance::of_run) &&
+                    gx_te_split_chains(path, points, pieces.slot(), engine_tolerance));
+        return shapes_of(pieces.get());
+    };
+    const auto hit = [](double x, double y, line_position where) {
+        return make_intr_item({x, y, VXGEO_ZNULL}, where, nowhere);
+    };
+    EXPECT_EQ(cut_at({hit(4, 0, {1, 0}), hit(1, 0, {0, 1}), hit(4, 0, {1, 0})}),
+              (shapes{"0 0 0, 1 0 2", "1 0 2, 4 0 8", "4 0 8, 4 4 8"}));
+    EXPECT_EQ(cut_at({hit(0, 0, {0, 0}), hit(4, 4, {2, 0})}), shapes{});
+}
+
+TEST(Touch, CutsAtTheEndsOfSharedRunsOnly) {
+    const owned_chain_list chains = linked_list_of({polyline({{0, 1}, {1, 0}, {2, 0.5}, {3, 0}, {3, 1}, {4, 1}}, 1),
+                                                    polyline({{0, -1}, {1, 0}, {2, 0.5}, {3, 0}, {4, -1}}, 2),
+                                                    polyline({{4, 1}, {5, 2}, {6, 1}}, 3)});
+    ASSERT_TRUE(cut_shared_runs(chains.get()));
+    EXPECT_EQ(shapes_of(chains.get()),
+              (shapes{"0 -1, 1 0", "0 1, 1 0", "1 0, 2 0.5, 3 0", "3 0, 3 1, 4 1", "3 0, 4 -1", "4 1, 5 2, 6 1"}));
+}
+
+TEST(Pathline, InsertsCrossingsAsVertices) {
+    const owned_chain_list chains = linked_list_of({polyline({{0, 0}, {2, 2}}), polyline({{0, 2}, {2, 0}})});
+    ASSERT_TRUE(sweep_with(chains.get(), [](chain_sweep& sweep, int32_t row) {
+        return gx_te_intersect_pathline(sweep, row, true, engine_tolerance);
+    }));
+    EXPECT_EQ(shapes_of(chains.get()), (shapes{"0 0, 1 1, 2 2", "0 2, 1 1, 2 0"}));
+}
+
+TEST(Pathline, APointIsRecordedOnEveryChainThroughIt) {
+    for (const bool at_vertices : {false, true}) {
+        const owned_chain_list chains =
+            linked_list_of({polyline({{0, 0}, {2, 0}}), cleaned(chain_of(chain_type::node, {{1, 0}})),
+                            polyline({{1, -1}, {1, 0}, {1, 1}})});
+        owned_list<gx_te_split_record> records;
+        ASSERT_TRUE(sweep_with(chains.get(), [&](chain_sweep& sweep, int32_t row) {
+            return gx_te_intersect_pathline_record(sweep, row, records.slot(), false, at_vertices, engine_tolerance);
+        }));
+        EXPECT_EQ(live_chains(chains.get()).size(), 3u);
+        EXPECT_EQ(records.size(), at_vertices ? 4u : 2u);
+        for (const gx_te_split_record& record : records) EXPECT_EQ(record.position, 1);
+    }
+}
+
+// ---- Self-crossings
+
+TEST(SelfCross, LoopsAreLiftedOutAndTreatedByRole) {
+    const std::vector<test_point> bow_tie{{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}},
+        inner_loop{{0, 0}, {0, 4}, {4, 4}, {4, 0}, {2, 0}, {1, 1}, {3, 1}, {2, 0}, {0, 0}};
+    const struct {
+        std::vector<test_point> points;
+        loop_role role;
+        std::vector<std::string> expected;  // area, and the sides with parents
+    } cases[] = {
+        {bow_tie, loop_role_keep_all, {"1 right", "1 right"}},
+        {bow_tie, loop_role_keep_sides, {"1 left", "1 right"}},
+        {bow_tie, loop_role_drop_reversed, {"1 right"}},
+        {inner_loop, loop_role_keep_all, {"1 left", "16 right"}},
+        {inner_loop, loop_role_drop_reversed, {"16 right"}},
+        {{{-1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, -1}}, loop_role_keep_all, {"0 left right", "4 right"}},
+    };
+    for (const auto& c : cases) {
+        test_chain chain = polyline(c.points);
+        owned_chain_list pieces;
+        bool replaced = false;
+        ASSERT_TRUE(gx_te_intersect_chain_self_cross(chain, pieces.slot(), engine_tolerance, {0, c.role}, rules_for(),
+                                                     replaced));
+        EXPECT_TRUE(replaced);
+        std::vector<std::string> found;
+        for (const gx_te_chain& piece : pieces) {
+            found.push_back(std::to_string(int(gx_te_geo_chain_area(piece))) + (count_of(piece.left) ? " left" : "") +
+                            (count_of(piece.right) ? " right" : ""));
+        }
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.expected);
+    }
+}
+
+TEST(SelfCross, AFoldBackIsFoundFromEitherEnd) {
+    for (const std::vector<test_point>& points :
+         {std::vector<test_point>{{5, 0}, {0, 0}, {10, 0}}, {{10, 0}, {0, 0}, {5, 0}}}) {
+        test_chain chain = polyline(points);
+        ASSERT_TRUE(gx_te_intersect_polylines(chain, chain, nullptr, engine_tolerance, false));
+        EXPECT_EQ(coords_of(chain).size(), 4u);
+    }
+}
+
+TEST(SelfCross, ARingThatStartsAtItsCrossingLeavesNoStump) {
+    test_chain ring = polyline({{0, 0}, {5, 5}, {5, -5}, {0, 0}, {3, -1}, {3, 1}, {0, 0}});
+    owned_chain_list pieces;
+    ASSERT_TRUE(gx_te_split_form_poly_cross(ring, pieces.slot(), nullptr, engine_tolerance));
+    EXPECT_EQ(shapes_of(pieces.get()), (shapes{"0 0, 3 -1, 3 1, 0 0", "0 0, 5 5, 5 -5, 0 0"}));
+}
+
+// ---- Clustering
+
+TEST(Cluster, TheWeakerVertexMovesAndEqualsMeetPartWay) {
+    const auto left_line = [](double tol) { return polyline({{-1, 0}, {0, 0}}, 1, tol); };
+    const auto right_line = [](double gap) { return polyline({{gap, 0}, {1, 0}}, 2, 1e-3); };
+    gx_te_chain adjuster = right_line(5e-4);
+    adjuster.adjuster = 1;
+    const struct {
+        gx_te_chain left, right;
+        double left_end, right_start, tol;
+    } cases[] = {
+        {left_line(1e-3), right_line(5e-4), 1.25e-4, 1.25e-4, 8.75e-4},
+        {left_line(1e-3), right_line(1.5e-3), 0, 1.5e-3, 1e-3},
+        {left_line(0), right_line(5e-4), 0, 0, 0},
+        {left_line(1e-3), adjuster, 5e-4, 5e-4, 1e-3},
+        {polyline({{-1, 0}, {-0.5, 1}, {0, 0}}, 1, 1e-3), right_line(5e-4), 0, 0, 1e-3},
+    };
+    for (const auto& c : cases) {
+        const owned_chain_list chains = linked_list_of({c.left, c.right});
+        ASSERT_TRUE(sweep_with(chains.get(), [](chain_sweep& sweep, int32_t row) {
+            return gx_te_cluster_chains(sweep, row, false, engine_tolerance);
+        }));
+        EXPECT_NEAR(coords_of(chains[1]).back().x, c.left_end, 1e-15);
+        EXPECT_NEAR(coords_of(chains[2]).front().x, c.right_start, 1e-15);
+        EXPECT_NEAR(coords_of(chains[2]).front().tol, c.tol, 1e-15);
+    }
+}
+
+// ---- Duplicates
+
+TEST(Duplicates, TheSurvivorHoldsEachParentOnItsOwnSide) {
+    constexpr uint32_t surface = GX_TE_PARENT_SURFACE, hole = surface | GX_TE_PARENT_HOLE;
+    const struct {
+        uint32_t primary;
+        gx_te_parent of_east, of_west;  // each on the right of its own line
+        std::vector<int32_t> south, north;
+    } cases[] = {
+        {GX_TE_DISSOLVE, parent(1, surface), parent(2, surface), {1}, {2}},
+        {GX_TE_INTERSECT, parent(1, surface), parent(2, surface), {1, 2}, {1, 2}},
+        {GX_TE_DISSOLVE, parent(1, surface), parent(1, hole), {}, {}},
+    };
+    for (const auto& c : cases) {
+        const owned_chain_list chains =
+            linked_list_of({cleaned(chain_of(chain_type::line, {{0, 0}, {1, 0}}, {c.of_east})),
+                            cleaned(chain_of(chain_type::line, {{1, 0}, {0, 0}}, {c.of_west}))});
+        ASSERT_TRUE(remove_duplicates(chains.get(), rules_for(c.primary)));
+        const auto live = live_chains(chains.get());
+        ASSERT_EQ(live.size(), 1u);
+        const bool runs_east = coords_of(*live[0]).front().x == 0;
+        EXPECT_EQ(parent_ids(runs_east ? live[0]->right : live[0]->left), c.south);
+        EXPECT_EQ(parent_ids(runs_east ? live[0]->left : live[0]->right), c.north);
+    }
+}
+
+}  // namespace
