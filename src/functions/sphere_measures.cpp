@@ -2,6 +2,7 @@
 //
 // The accumulating functions add what they measure even when they fail for a vertex far out of range.
 #include "cogo/tolerance.hpp"
+#include "cogo/vector_3d.hpp"
 #include "functions/convention.hpp"
 #include "geometry/latlong.hpp"
 #include "geometry/views.hpp"
@@ -9,12 +10,6 @@
 namespace {
 
 constexpr const char* source = "func_spherical";
-
-struct vector_3d {
-    double x, y, z;
-};
-
-vector_3d operator-(const vector_3d& a, const vector_3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 st_coord clamped(st_coord place, int* out_of_range) {
     vxgeo_LL_clamp(&place.x, &place.y, out_of_range);
@@ -28,8 +23,7 @@ vector_3d unit_vector_to(const st_coord& place) {
 
 // The sign of the triple product, taken on differences so that it holds for tiny triangles too.
 bool turns_left(const vector_3d& apex, const vector_3d& from, const vector_3d& to) {
-    const vector_3d a = from - apex, b = to - apex;
-    return apex.x * (a.y * b.z - a.z * b.y) + apex.y * (a.z * b.x - a.x * b.z) + apex.z * (a.x * b.y - a.y * b.x) >= 0;
+    return dot(apex, cross(from - apex, to - apex)) >= 0;
 }
 
 double angle_between(const st_coord& a, const st_coord& b) {

@@ -76,6 +76,10 @@ TEST(SetOperations, EveryWayTwoShapesCanMeet) {
         {"Line(0 0, 6 0)", "Line(1 0, 3 0, 3 1, 5 1, 5 -1)", "lines 2, 1 points", "lines 11", "lines 4", "lines 9"},
         {"Line(0 0, 3 4)", "Line(3 4, 0 0)", "lines 5", "lines 5", "empty", "empty"},
 
+        // An operand's own line does not cut up its polygon.
+        {"LIST{Box(0 0, 4 4), Line(-1 1, 5 1)}", "Box(3 0, 6 4)", "1 polygons 4", "1 polygons 24, lines 1",
+         "1 polygons 12, lines 1", "2 polygons 20, lines 1"},
+
         {"Point(1 1)", "Box(0 0, 4 4)", "1 points", "1 polygons 16", "empty", "1 polygons 16"},
         {"Point(4 1)", "Box(0 0, 4 4)", "1 points", "1 polygons 16", "empty", "1 polygons 16"},
         {"Point(5 5)", frame, "empty", "1 polygons 96, 1 points", "1 points", "1 polygons 96, 1 points"},

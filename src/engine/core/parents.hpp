@@ -57,6 +57,11 @@ inline bool has_parent_flagged(const gx_te_chain& chain, uint32_t flags) {
     return gx_te_parents_count_flagged(chain.left, flags) > 0 || gx_te_parents_count_flagged(chain.right, flags) > 0;
 }
 
+// Whether a line of the first operand runs along the chain, and nothing of the second.
+inline bool is_first_operand_line(const gx_te_chain& chain) {
+    return chain.pid == 0 && !is_second_operand(chain.lookup_max) && has_parent_flagged(chain, GX_TE_PARENT_LINEAR);
+}
+
 // Frees the side's lists.
 void gx_te_parents_list_init(gx_te_chain& chain, chain_side side);
 

@@ -49,8 +49,8 @@ bool measure(gx_te_poly& ring, face_walk& walk) {
 // Whether the chain is a line of the first operand, which counts as lying in the target wherever it runs.
 bool is_target_line(const gx_te_chain& chain, uint32_t primary) {
     if (chain.pid != 0 || is_second_operand(chain.lookup)) return false;
-    // An edge that a cutter's line runs along has lost its pid too.
-    if (primary == GX_TE_DIFFERENCE) return !is_second_operand(chain.lookup_max);
+    // An edge that a line once ran along has lost its pid too.
+    if (primary == GX_TE_DIFFERENCE) return is_first_operand_line(chain);
     return is_one_of(primary, GX_TE_JOIN, GX_TE_INTERSECT);
 }
 

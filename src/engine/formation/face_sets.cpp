@@ -9,11 +9,6 @@
 
 namespace {
 
-// Only lines and points are encoded without a feature number.
-bool is_target_line(const gx_te_chain& chain) {
-    return chain.pid == 0 && !is_second_operand(chain.lookup) && !is_second_operand(chain.lookup_max);
-}
-
 bool push_unvisited(int32_t ring, const uint8_t* visited, gx_te_que& stack) {
     return ring <= no_poly || bit_is_set(visited, ring) || gx_te_que_push(gx_te_que_node_int(ring), stack);
 }
@@ -36,7 +31,7 @@ void gx_te_surface_free_cutter_lists(nlst* polygons) {
 int gx_te_surface_check_cutter_topology(gx_te_poly& face, nlst* chains, const gx_te_rules& rules) {
     if (rules.primary != GX_TE_DIFFERENCE || face.cutter) return 1;
     return walk_ring(face, chains, [&](const gx_te_walk_item& step) {
-        if (is_target_line(*step.chain)) face.status = ring_status::open;
+        if (is_first_operand_line(*step.chain)) face.status = ring_status::open;
         return true;
     });
 }

@@ -1,6 +1,7 @@
 #include "engine/formation/leaving.hpp"
 
 #include "engine/core/events.hpp"
+#include "engine/core/parents.hpp"
 #include "engine/formation/compaction.hpp"
 #include "engine/formation/inheritance.hpp"
 #include "engine/formation/linear_dissolve.hpp"
@@ -9,10 +10,18 @@
 
 namespace {
 
+// Left in, the lines would open the faces that they touch, and those would come out as loose curves.
+bool subtracts_from_lines_and_surfaces(const nlst* chains, const gx_te_rules& rules) {
+    return rules.primary == GX_TE_DIFFERENCE && rules.stats.max_dim == GX_TE_TOPOLOGY_SURFACE &&
+           std::ranges::any_of(chains_of(chains), is_first_operand_line);
+}
+
 bool settle_parents(nlst* chains, gx_te_rules& rules) {
     if (needs_two_features(rules.primary)) {
-        return rules.stats.features >= 2 ? gx_te_leaving_chain_inherit_parents(chains, rules)
-                                         : gx_te_geo_chain_list_reset(chains);
+        if (rules.stats.features < 2) return gx_te_geo_chain_list_reset(chains);
+        return gx_te_leaving_chain_inherit_parents(chains, rules) &&
+               (!subtracts_from_lines_and_surfaces(chains, rules) ||
+                gx_te_leaving_chain_linear_dissolve(chains, rules));
     }
     if (rules.stats.max_dim != GX_TE_TOPOLOGY_SURFACE) {
         return rules.primary != GX_TE_SYMMETRIC_DIFFERENCE || gx_te_leaving_chain_inherit_parents(chains, rules);

@@ -16,6 +16,14 @@ bool has_odd_number(const nlst* parents, uint32_t flags) {
     return gx_te_parents_count_flagged(parents, flags) % 2 == 1;
 }
 
+// An input that has a surface here too has already been counted as that.
+ptrdiff_t count_mere_lines(const nlst* parents) {
+    return std::ranges::count_if(parents_in(parents), [](const gx_te_parent& parent) {
+        return gx_te_parent_flag_test(parent, GX_TE_PARENT_LINEAR) &&
+               !gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE);
+    });
+}
+
 class line_extraction {
 public:
     line_extraction(nlst* chains, gx_te_rules& rules) : chains_(chains), rules_(rules), regions_(chains) {}
@@ -33,6 +41,7 @@ private:
         if (is_region(chain)) return !(is_cutting(rules_.primary) && is_second_operand(chain.lookup)) || take(chain);
         const parent_kinds kinds = gx_te_leaving_parent_kinds(chain);
         switch (rules_.primary) {
+            case GX_TE_DIFFERENCE:
             case GX_TE_DISSOLVE: return is_node(chain) || sort_out_for_dissolve(chain, kinds);
             case GX_TE_SYMMETRIC_DIFFERENCE: return sort_out_by_parity(chain, kinds);
             case GX_TE_BREAK:
@@ -54,6 +63,7 @@ private:
         return (!wanted || take(chain)) && leave_behind(chain, kinds);
     }
 
+    // A polygon absorbs the lines on and in it. Under DIFFERENCE that goes for the cutters too.
     bool sort_out_for_dissolve(gx_te_chain& chain, parent_kinds kinds) {
         if (kinds.surface) return leave_behind(chain, kinds);
         if (kinds.spike) {
@@ -71,7 +81,7 @@ private:
         if (!gx_te_parents_inherit_transfer(chain, chain_side::both, query, regions_)) return false;
         const bool odd_surfaces =
             has_odd_number(chain.right, GX_TE_PARENT_SURFACE) || has_odd_number(chain.left, GX_TE_PARENT_SURFACE);
-        const bool odd_lines = !odd_surfaces && has_odd_number(chain.left, GX_TE_PARENT_LINEAR);
+        const bool odd_lines = !odd_surfaces && count_mere_lines(chain.left) % 2 == 1;
         const bool in_result = odd_surfaces || odd_lines;
         if (kinds.no_pid && odd_lines && !take(chain)) return false;
 
@@ -128,8 +138,8 @@ private:
         rules_.topology = GX_TE_TOPOLOGY_LINEAR;
         rules_.stats.max_dim = GX_TE_TOPOLOGY_LINEAR;
         sort_chains(lines_.get());
-        // For SYMMETRIC_DIFFERENCE the whole leaving step would inherit a second time.
-        const bool ready = rules_.primary == GX_TE_SYMMETRIC_DIFFERENCE
+        // For the differences the whole leaving step would inherit a second time.
+        const bool ready = is_one_of(rules_.primary, GX_TE_SYMMETRIC_DIFFERENCE, GX_TE_DIFFERENCE)
                                ? gx_te_reassign_chain_id(lines_.get(), {}, rules_)
                                : gx_te_leaving(lines_.get(), rules_);
         return ready && gx_te_linear_ff(lines_.get(), rules_, false);
