@@ -59,11 +59,16 @@ std::optional<chain_type> cutter_type(const gx_te_chain& outline, buffer_mode mo
     return exempts ? std::optional(chain_type::island) : std::nullopt;
 }
 
+// The negative of the outlines' own.
+int32_t cutter_pid(const gx_te_encode& encode) {
+    return is_second_operand(encode.keys.side_id) ? encode.pid : -encode.pid;
+}
+
 int add_cutter_copy(gx_te_encode& encode, int32_t row, chain_type type) {
     owned_chain copy;
     if (!gx_te_geo_copy_chain(chain_at(encode.pending, row), copy, true)) return 0;
     copy.type = type;
-    copy.pid = is_second_operand(encode.keys.side_id) ? encode.pid : -encode.pid;
+    copy.pid = cutter_pid(encode);
     copy.id = row_count(encode.pending);
     count_input(encode, GX_TE_COUNT_SECOND_FEATURES);
     return move_chain_to(encode.pending, copy);
@@ -96,7 +101,7 @@ int cut_away_outside(gx_te_encode& encode, int32_t exterior_end) {
                               corner(box.xmax, box.ymin), corner(box.xmin, box.ymin)};
 
     owned_chain outside(chain_type::region);
-    outside.pid = is_second_operand(encode.keys.side_id) ? encode.pid : -encode.pid;
+    outside.pid = cutter_pid(encode);
     outside.lookup = outside.lookup_max = encode.keys.side_id;
     return gx_te_geo_form_location(outside, frame, 0, 0) && gx_te_encode_chain_load(encode, outside);
 }
@@ -278,12 +283,31 @@ int buffer_pieces(gx_te_encode& encode, std::span<st_coord> points, buffer_mode 
 
 // ---- Runs of vertices
 
+// The bend filter at the working tolerance. It is run on each straight stretch alone: a clear bend stays anyway, and
+// over a whole zigzag the filter would take quadratic time to find that out.
+int drop_collinear_points(std::span<st_coord>& points) {
+    const auto is_bend = [&](size_t i) {
+        return foot_on_segment(points[i - 1], points[i + 1], points[i]).distance > 2 * default_work_tolerance;
+    };
+    size_t kept = 1;
+    for (size_t start = 0, end = 1; end < points.size(); ++end) {
+        if (end + 1 < points.size() && !is_bend(end)) continue;
+        std::span<st_coord> stretch = points.subspan(start, end - start + 1);
+        if (!gx_te_geo_bend_filter_crd(stretch, default_work_tolerance, true)) return 0;
+        for (const st_coord& point : stretch.subspan(1)) points[kept++] = point;
+        start = end;
+    }
+    points = points.first(kept);
+    return 1;
+}
+
 int gx_te_buffer_filter_coords(point_buffer& points, const gx_te_tol& tol) {
     std::span<st_coord> kept = points.span();
     gx_te_geo_dist_filter_crd(kept, std::max(tol.dist_filter, default_work_tolerance), true);
-    if (!gx_te_geo_bend_filter_crd(kept, std::max(tol.bend_filter, default_work_tolerance), true)) return 0;
+    const int done = tol.bend_filter > default_work_tolerance ? gx_te_geo_bend_filter_crd(kept, tol.bend_filter, true)
+                                                              : drop_collinear_points(kept);
     points.keep_first(kept.size());
-    return 1;
+    return done;
 }
 
 int gx_te_buffer_chain_cross_ring(gx_te_encode& encode, point_buffer& points, buffer_mode mode) {

@@ -1,9 +1,10 @@
 #include "engine/encode/buffer_runs.hpp"
 
 #include "cogo/box_index.hpp"
+#include "engine/core/chain_shape.hpp"
 #include "engine/core/nested_run.hpp"
 #include "engine/core/parents.hpp"
-#include "geometry/views.hpp"
+#include "geometry/records.hpp"
 #include "runtime/fail.hpp"
 #include "vxgeo/encode.h"
 
@@ -73,6 +74,24 @@ int assemble_into(main_list target, gx_te_output_function method, nlst* source, 
     return gx_te_assemble_chains(source, &rules);
 }
 
+// The only outline of the list, if that is a ring round the zone: most buffers are, and need no run to be formed.
+const gx_te_chain* sole_outline(nlst* outlines, const gx_te_rules& rules) {
+    const std::span<const gx_te_chain> chains = chains_after_sentinel(outlines);
+    const auto is_island = [](const gx_te_chain& chain) { return chain.type == chain_type::island; };
+    const gx_te_chain& ring = chains.front();
+    const bool is_sole = std::ranges::all_of(chains.subspan(1), is_island) && ring.type == chain_type::path &&
+                         count_of(ring.left) == 0 && same_xy(coords_of(ring).front(), coords_of(ring).back());
+    return is_sole && gx_te_geo_chain_area(ring) > rules.tol.min_area ? &ring : nullptr;
+}
+
+int encode_as_polygon(const main_list& target, const gx_te_chain& ring) {
+    owned_curve curve;
+    owned_polygon polygon;
+    owned_geometry geometry;
+    return gx_te_geo_get_coords_list(ring, curve->coords, false) && move_into(polygon->exterior.curves, curve) &&
+           move_into(*geometry, polygon) && encode_result(target, *geometry, *target.keys, GX_TE_SINGLE);
+}
+
 // Whether a surface from `first_row` on meets the envelope of any other. False without memory.
 bool find_overlap(const nlst* chains, int32_t first_row, bool& found) {
     const auto surface_box = [&](uint32_t row) {
@@ -88,8 +107,11 @@ bool find_overlap(const nlst* chains, int32_t first_row, bool& found) {
 }  // namespace
 
 int gx_te_buffer_output_geom(gx_te_rules& rules, const gx_te_keys& keys, nlst* outlines, nlst* chains) {
-    return !has_chains(outlines) || assemble_into({rules, chains, &keys}, gx_te_buffer_output_geom_method, outlines,
-                                                  dissolving_rules(rules, GX_TE_BUFFER_SPLIT));
+    if (!has_chains(outlines)) return 1;
+    const main_list target{rules, chains, &keys};
+    if (const gx_te_chain* ring = sole_outline(outlines, rules)) return encode_as_polygon(target, *ring);
+    return assemble_into(target, gx_te_buffer_output_geom_method, outlines,
+                         dissolving_rules(rules, GX_TE_BUFFER_SPLIT));
 }
 
 int gx_te_boundary_output_geom(gx_te_rules& rules, const gx_te_keys& keys, nlst* boundary, nlst* chains) {

@@ -41,19 +41,30 @@ double closing_turn(const st_coord& before, const st_coord& vertex, const st_coo
     return distance > 0 ? turn_at(before, vertex, after) : -turn_at(before, vertex, after);
 }
 
-// A pocket whose mouth is narrow beside the distance lies wholly under the zone of its two rims: bridging it moves
-// the outline by less than stroking an arc does. Without this, a jagged line's folds would all cross each other.
-bool is_buried_pocket(const st_coord& before, const st_coord& vertex, const st_coord& after,
-                      const outline_style& style) {
-    constexpr uint32_t usual_arc_points = 32;
-    const double radius = std::fabs(style.distance), mouth = distance_2d(before, after);
-    if (mouth > 2 * radius / std::max(style.arc_points, usual_arc_points)) return false;
-    const double turn = closing_turn(before, vertex, after, style.distance);
-    if (!(turn > 0) || is_fuzzy_zero(mouth, default_work_tolerance)) return false;
-
-    // A mitre takes radius * tan(half the turn) off both segments, and where that fits it is exact.
+// A mitre takes distance * tan(half the turn) off both segments; where they are too short for that, they fold.
+bool folds_at(const st_coord& before, const st_coord& vertex, const st_coord& after, double distance) {
     const double a = distance_2d(before, vertex), b = distance_2d(vertex, after);
-    return radius * turn > std::min(a, b) * (a * b + dot(vertex - before, after - vertex));
+    return distance * turn_at(before, vertex, after) > std::min(a, b) * (a * b + dot(vertex - before, after - vertex));
+}
+
+// A small pocket whose mouth is narrow beside the distance lies wholly under the zone of its two rims: bridging it
+// moves the outline by less than stroking an arc does. Without that, a jagged line's folds would all cross each other.
+// Answers how many points of the line are left once the pocket that ends at `rim`, if there is one, is bridged.
+size_t length_without_pocket(std::span<const st_coord> line, const st_coord& rim, const outline_style& style) {
+    constexpr uint32_t usual_arc_points = 32;
+    constexpr size_t most_pocket_points = 32;
+    size_t length = line.size();
+    if (length < 2 || !folds_at(line[length - 2], line.back(), rim, style.distance)) return length;
+
+    const double radius = std::fabs(style.distance);
+    const double widest_mouth = 2 * radius / std::max(style.arc_points, usual_arc_points);
+    for (size_t k = line.size() - 1; k > 0 && line.size() - k <= most_pocket_points; --k) {
+        if (!(closing_turn(line[k - 1], line[k], rim, style.distance) > 0)) break;
+        const double mouth = distance_2d(line[k - 1], rim);
+        if (mouth <= widest_mouth && !is_fuzzy_zero(mouth, default_work_tolerance)) length = k;
+        if (mouth > radius) break;
+    }
+    return length;
 }
 
 // Copies the ring with y stretched, without repeated points and buried pockets. The copy is closed.
@@ -61,9 +72,7 @@ bool thin_ring(std::span<const st_coord> ring, double stretch, const outline_sty
     for (const st_coord& original : ring) {
         const st_coord point{original.x, original.y * stretch, original.z};
         if (!thinned.empty() && same_fuzzy_point(point, thinned.back(), default_work_tolerance)) continue;
-        while (thinned.size() >= 2 && is_buried_pocket(thinned[thinned.size() - 2], thinned.back(), point, style)) {
-            thinned.pop_back();
-        }
+        thinned.keep_first(length_without_pocket(thinned.span(), point, style));
         if (!thinned.append(point)) return false;
     }
     thinned.back() = thinned.front();
