@@ -13,9 +13,6 @@ constexpr int32_t count_failed = -1;
 
 using gathered_parents = scratch_list<gx_te_parent>;
 
-// A record that was never merged stands for itself.
-uint32_t merged_count(const gx_te_parent& parent) { return std::max(parent.word >> GX_TE_PARENT_COUNT_SHIFT, 1u); }
-
 auto carrying(uint32_t flags) {
     return [flags](const gx_te_parent& parent) { return gx_te_parent_flag_test(parent, flags); };
 }

@@ -31,6 +31,11 @@ constexpr void gx_te_parent_flag_clear(gx_te_parent& parent, uint32_t flags) {
     parent.word &= ~(flags & GX_TE_PARENT_FLAGS);
 }
 
+// How many records this one stands for.
+constexpr uint32_t merged_count(const gx_te_parent& parent) {
+    return std::max(parent.word >> GX_TE_PARENT_COUNT_SHIFT, 1u);
+}
+
 // Adds the counts and joins the flags; BOUNDARY stays only when both carry it. False for different sources.
 bool gx_te_parent_merge(gx_te_parent& into, const gx_te_parent& other);
 

@@ -115,15 +115,14 @@ int gx_te_encode_feature(const feature_context& context, st_geometric_primitive&
     return gx_te_encode_load_chains(encode.pending, target);
 }
 
-// Buffer outlines and boundaries are first formed into a geometry by a nested run, and that joins the main list.
+// Buffer outlines are first formed into a geometry by a nested run, and that joins the main list.
 int encode_through_nested_run(const feature_context& context, st_geometric_primitive& primitive, int32_t& status) {
     owned_chain_list temporary;
     if (!gx_te_geo_chain_list_init(&temporary.slot(), temporary_list_size) ||
         !gx_te_encode_feature(context, primitive, temporary.get(), status)) {
         return 0;
     }
-    const auto form = context.rules.primary == GX_TE_RELATE ? gx_te_boundary_output_geom : gx_te_buffer_output_geom;
-    return form(context.rules, context.keys, temporary.get(), context.chains);
+    return gx_te_buffer_output_geom(context.rules, context.keys, temporary.get(), context.chains);
 }
 
 int encode_primitive(const feature_context& context, st_geometric_primitive& primitive, int32_t& status) {
@@ -134,9 +133,7 @@ int encode_primitive(const feature_context& context, st_geometric_primitive& pri
         return 0;
     }
     if (status != GX_TE_STATUS_OK) return 1;
-    if (buffers_each_primitive(rules.primary) || relates_boundary(rules, context.keys)) {
-        return encode_through_nested_run(context, primitive, status);
-    }
+    if (buffers_each_primitive(rules.primary)) return encode_through_nested_run(context, primitive, status);
     return gx_te_encode_feature(context, primitive, context.chains, status);
 }
 
@@ -163,6 +160,17 @@ int encode_primitives(const feature_context& context, spatialobject& geometry, b
         }
     }
     return 1;
+}
+
+// The boundary is formed from all primitives together, because two lines that end at one point have none there.
+int encode_related_boundary(const feature_context& context, spatialobject& geometry, bool& any_encoded,
+                            int32_t& status) {
+    owned_chain_list boundary;
+    if (!gx_te_geo_chain_list_init(&boundary.slot(), temporary_list_size)) return 0;
+    feature_context aside = context;
+    aside.chains = boundary.get();
+    return encode_primitives(aside, geometry, any_encoded, status) &&
+           gx_te_boundary_output_geom(context.rules, context.keys, boundary.get(), context.chains);
 }
 
 int conclude_feature(const feature_context& context, spatialobject& geometry) {
@@ -244,7 +252,8 @@ int encode_input_feature(const input_feature& feature, gx_te_rules& rules, nlst*
     if (is_distance(rules.primary) || rules.primary == GX_TE_BOUNDARY) ++rules.stats.parent_ids;
 
     bool any_encoded = false;
-    if (!encode_primitives(context, *working, any_encoded, status)) return 0;
+    const auto encode = relates_boundary(rules, feature.keys) ? encode_related_boundary : encode_primitives;
+    if (!encode(context, *working, any_encoded, status)) return 0;
     return status != GX_TE_STATUS_OK || !any_encoded || conclude_feature(context, *working);
 }
 

@@ -39,15 +39,10 @@ bool subtract_node(gx_te_chain& node, region_index& regions) {
 }
 
 // RELATE compares interiors, so an edge that two polygons share from opposite sides, and a line along an edge, belong
-// to neither. Nothing without memory.
-std::optional<bool> lies_in_no_interior(const gx_te_chain& chain, const gx_te_rules& rules, region_index& regions) {
+// to neither.
+bool lies_in_no_interior(const gx_te_chain& chain) {
     const bool balanced = count_of(chain.right) == count_of(chain.left);
-    if (chain.pid != 0) return balanced && !is_second_operand(chain.lookup_max);
-    if (!balanced) return true;
-    if (rules.stats.regions_unkeyed == 0) return false;
-    const auto relation = gx_te_walk_chain_overlay({.chain = &chain, .own_feature = true}, regions);
-    if (!relation) return std::nullopt;
-    return relation == region_relation::outside;
+    return chain.pid != 0 ? balanced && !is_second_operand(chain.lookup_max) : !balanced;
 }
 
 bool inherit_regions(gx_te_chain& chain, const gx_te_rules& rules, region_index& regions) {
@@ -59,13 +54,9 @@ bool inherit_regions(gx_te_chain& chain, const gx_te_rules& rules, region_index&
         case GX_TE_INTERSECT: query.line_boundary = query.own_overlaps = true; break;
         default: query.touch = true;
     }
-    if (rules.primary == GX_TE_RELATE && !is_node(chain)) {
-        const std::optional<bool> disowned = lies_in_no_interior(chain, rules, regions);
-        if (!disowned) return false;
-        if (*disowned) {
-            gx_te_parents_list_init(chain, chain_side::both);
-            return true;
-        }
+    if (rules.primary == GX_TE_RELATE && !is_node(chain) && lies_in_no_interior(chain)) {
+        gx_te_parents_list_init(chain, chain_side::both);
+        return true;
     }
     return gx_te_parents_inherit_transfer(chain, chain_side::both, query, regions);
 }

@@ -19,10 +19,6 @@ bool meet_node(int32_t node_row, int32_t other_row, nlst* chains, uint32_t prima
         node.status = chain_status::deleted;
         return gx_te_parents_collect_transfer(other, node_row, chain_side::both, chains);
     }
-    if (primary == GX_TE_RELATE && !is_node(other) && !is_second_operand(other.lookup_max)) {
-        node.status = chain_status::deleted;
-        return true;
-    }
     if (!gx_te_parents_collect_transfer(node, other_row, chain_side::both, chains)) return false;
     gx_te_parents_compress(node.left);
     gx_te_parents_compress(node.right);
@@ -41,11 +37,6 @@ bool is_in_result(const gx_te_inherit_node& end, const gx_te_rules& rules) {
 // Leaves in `parents` those of the point of contact where these ends meet, or none when there is no such point.
 bool collect_contact(meeting ends, nlst* chains, const gx_te_rules& rules, parent_list& parents) {
     parents.clear();
-    if (rules.primary == GX_TE_RELATE) {
-        // An odd number of ends means that a line stops here, and its end is no part of its interior.
-        if (ends.size() % 2 != 0) return true;
-        ends = ends.subspan(1);
-    }
     if (std::ranges::any_of(ends, [&](const gx_te_inherit_node& end) { return is_in_result(end, rules); })) return true;
 
     const auto collect =
@@ -54,7 +45,7 @@ bool collect_contact(meeting ends, nlst* chains, const gx_te_rules& rules, paren
         if (!collect(chain_at(chains, end.index), parents.slot(), chain_side::both, false)) return false;
     }
     gx_te_parents_compress(parents.get());
-    const bool needs_every_input = is_one_of(rules.primary, GX_TE_INTERSECT, GX_TE_RELATE);
+    const bool needs_every_input = rules.primary == GX_TE_INTERSECT;
     if (parents.size() < 2 || (needs_every_input && parents.size() != rules.stats.features)) parents.clear();
     return true;
 }
@@ -69,11 +60,47 @@ bool add_contact_node(const gx_te_inherit_node& end, nlst* chains, const parent_
            gx_te_cluster_clean_points(node, true, engine_tolerance) && move_chain_to(nodes.slot(), node);
 }
 
+// ---- RELATE, for which a line passes through a point only when an even number of its ends meet there
+
+// The parents of the lines that end at the meeting, merged once for each end.
+bool collect_ending_lines(meeting here, nlst* chains, parent_list& lines) {
+    lines.clear();
+    for (const gx_te_inherit_node& end : here) {
+        if (!end.is_chain_end) continue;
+        if (!gx_te_collect_parents(chain_at(chains, end.index), lines.slot(), chain_side::right, false)) return false;
+    }
+    gx_te_parents_keep_flagged(lines.get(), GX_TE_PARENT_LINEAR);
+    gx_te_parents_compress(lines.get());
+    return true;
+}
+
+// Replaces the NODEs of the meeting by one that stands for every input, or by none.
+bool relate_at(meeting here, nlst* chains, const gx_te_rules& rules, parent_list& parents, owned_chain_list& nodes) {
+    if (!collect_ending_lines(here, chains, parents)) return false;
+    const bool a_line_stops =
+        std::ranges::any_of(parents, [](const auto& line) { return merged_count(line) % 2 != 0; });
+    bool on_result_line = false;
+    for (const gx_te_inherit_node& member : here) {
+        if (member.is_chain_end) {
+            on_result_line |= is_in_result(member, rules);
+            continue;
+        }
+        gx_te_chain& node = chain_at(chains, member.index);
+        // Where edges end too, the point is on a polygon's ring and not in its interior.
+        if (here.back().is_chain_end) gx_te_parents_drop_flagged(node.right, GX_TE_PARENT_SURFACE);
+        if (!gx_te_collect_parents(node, parents.slot(), chain_side::right, false)) return false;
+        node.status = chain_status::deleted;
+    }
+    gx_te_parents_compress(parents.get());
+    if (a_line_stops || on_result_line || parents.size() != rules.stats.features) return true;
+    return add_contact_node(here.front(), chains, parents, nodes);
+}
+
 }  // namespace
 
 int gx_te_leaving_chain_inherit_nodes(nlst* chains, const gx_te_rules& rules) {
     if (rules.stats.features < 2) return 1;
-    const bool finds_contacts = is_one_of(rules.primary, GX_TE_ADJACENT, GX_TE_SHARED, GX_TE_INTERSECT, GX_TE_RELATE);
+    const bool finds_contacts = is_one_of(rules.primary, GX_TE_ADJACENT, GX_TE_SHARED, GX_TE_INTERSECT);
     scratch_list<gx_te_inherit_node> records;
     if (!gx_te_leaving_chain_inherit_nodes_list(chains, records, rules)) return 0;
     sort_and_snap_ends(records.span(), engine_tolerance,
@@ -85,7 +112,9 @@ int gx_te_leaving_chain_inherit_nodes(nlst* chains, const gx_te_rules& rules) {
         if (!announce_progress(rules)) return 0;
         const meeting here = ends_at_node(records.span(), first);
         first += here.size();
-        if (!here.front().is_chain_end) {
+        if (rules.primary == GX_TE_RELATE) {
+            if (!relate_at(here, chains, rules, parents, new_nodes)) return 0;
+        } else if (!here.front().is_chain_end) {
             for (const gx_te_inherit_node& other : here.subspan(1)) {
                 if (!meet_node(here.front().index, other.index, chains, rules.primary)) return 0;
             }
@@ -116,8 +145,10 @@ int gx_te_leaving_chain_inherit_nodes_list(nlst* chains, scratch_list<gx_te_inhe
         const auto add = [&](gx_te_coord* vertex) {
             return records.append({vertex->x, vertex->y, vertex, row, static_cast<uint32_t>(parents), !is_node(chain)});
         };
-        const bool may_be_closed = chain.type == chain_type::path || chain.type == chain_type::curve;
-        const bool has_one_end = is_node(chain) || (may_be_closed && gx_te_fuzzy_chain_closed(chain, engine_tolerance));
+        const bool ends_may_merge =
+            rules.primary != GX_TE_RELATE && (chain.type == chain_type::path || chain.type == chain_type::curve);
+        const bool has_one_end =
+            is_node(chain) || (ends_may_merge && gx_te_fuzzy_chain_closed(chain, engine_tolerance));
         if (!add(ends->first) || (!has_one_end && !add(ends->last))) return 0;
     }
     return 1;
