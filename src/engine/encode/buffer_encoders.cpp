@@ -264,9 +264,9 @@ int buffer_piece(gx_te_encode& encode, gx_te_chain& piece, buffer_mode mode) {
     return gx_te_buffer_chain_poly(encode, points, is_hole ? buffer_mode::hole : buffer_mode::exterior);
 }
 
-// Splits the run into loops and spikes, whose parents' sides tell which enclose surface, and buffers each.
+// Splits the ring into loops and spikes, whose parents' sides tell which enclose surface, and buffers each.
 int buffer_pieces(gx_te_encode& encode, std::span<st_coord> points, buffer_mode mode) {
-    if (is_closed_run(encode, points)) turn_clockwise(points);
+    turn_clockwise(points);
     encode.side = mode == buffer_mode::hole ? chain_side::left : chain_side::right;
     encode.cross_role = loop_role_keep_all;
 
@@ -318,7 +318,8 @@ int gx_te_buffer_chain_cross_ring(gx_te_encode& encode, point_buffer& points, bu
     if (std::ranges::all_of(points, [&](const st_coord& p) { return same_fuzzy_point(p, points.front(), tol); })) {
         return (mode != buffer_mode::two_sided && is_shrinking(encode)) || gx_te_buffer_chain_node(encode, points[0]);
     }
-    // The zone about a line does not depend on where the line crosses itself.
+    // An open run encloses nothing, and the zone about a line does not depend on where that crosses itself.
+    if (!is_closed_run(encode, points.span())) mode = buffer_mode::two_sided;
     const bool check = mode != buffer_mode::two_sided && encode.rules->self_cross_check == 1;
     const int crossing = check ? find_self_crossing(points.span()) : GX_TE_COGO_NONE;
     if (crossing == GX_TE_COGO_NO_MEMORY) return encode_report.engine_memory();

@@ -66,6 +66,11 @@ TEST(Buffer, BothLoopsOfABowTieCount) {
     }
 }
 
+TEST(Buffer, OpenPathDoesNotFillItsLoop) {
+    const std::string lasso = "Line(0 0, 9 0, 9 6, 3 6, 3 -3)";
+    EXPECT_DOUBLE_EQ(buffer_area("Path(LIST{" + lasso + "})", 1), buffer_area(lasso, 1));
+}
+
 TEST(Buffer, SeparateWidthsSweepAnEllipse) {
     const std::pair<const char*, double> cases[] = {{"Point(0 0)", 2 * unit_disc},
                                                     {"Line(0 0, 6 4)", 2 * pi + 2 * 2 * 5}};
