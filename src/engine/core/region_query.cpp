@@ -3,17 +3,31 @@
 #include "cogo/ring.hpp"
 #include "cogo/tolerance.hpp"
 #include "engine/core/containers.hpp"
+#include "engine/core/parents.hpp"
+#include "runtime/sort.hpp"
 
 namespace {
 
 // Noding may have moved a chain off its ring by the working tolerance.
 constexpr double least_point_tolerance = 1.5 * default_work_tolerance;
+// The parts of that tolerance at which a chain that only nearly follows a ring is looked at again.
+constexpr double near_miss_fractions[] = {1e-1, 1e-2, 1e-3, 1e-5};
 
 constexpr bool is_contact(region_relation relation) {
     return relation == region_relation::on_edge || relation == region_relation::on_vertex;
 }
 
 st_coord halfway(const st_coord& a, const st_coord& b) { return a + 0.5 * (b - a); }
+
+double girth(const mer& box) { return (box.xmax - box.xmin) + (box.ymax - box.ymin); }
+
+// Whether noding has merged the chain with an edge of the ring's input.
+bool shares_a_source(const gx_te_chain& chain, const gx_te_chain& ring) {
+    const std::span<const gx_te_parent> owners = parents_in(count_of(ring.right) > 0 ? ring.right : ring.left);
+    const auto is_owner = [&](const gx_te_parent& parent) { return same_source(parent, owners.front()); };
+    return owners.empty() || std::ranges::any_of(parents_in(chain.right), is_owner) ||
+           std::ranges::any_of(parents_in(chain.left), is_owner);
+}
 
 // One query's points against one ring after another. Point is st_coord, or gx_te_coord for a chain's own vertices.
 template <class Point>
@@ -60,6 +74,8 @@ private:
         if (!index_.find(query_.mode, window, rows)) return false;
         const std::span<const gx_te_chain> chains = chains_of(index_.chains());
         rows.remove_where([&](uint32_t row) { return chains[row].mer.xmin > extent.xmin + tolerance_; });
+        // By size rather than by left end, which for a hole that touches its exterior is a matter of rounding.
+        sort_stably(rows, [&](uint32_t a, uint32_t b) { return girth(chains[a].mer) < girth(chains[b].mer); });
         return true;
     }
 
@@ -118,7 +134,11 @@ private:
         const bool is_hole = ring.type == chain_type::island;
         const bool identical = is_identical_to(ring);
         if (!identical) {
-            const region_relation relation = relation_of_vertices(ring, is_hole);
+            region_relation relation = relation_of_vertices(ring, is_hole);
+            if (relation == region_relation::on_edge && query_.coords.empty() &&
+                !shares_a_source(*query_.chain, ring)) {
+                relation = relation_of_near_miss(ring);
+            }
             if (relation != region_relation::on_edge) return relation;
         }
         if (query_.own_feature && is_hole) return region_relation::outside;
@@ -144,6 +164,20 @@ private:
         }
         // To touch a hole from outside is not to lie in it.
         return touched && !(is_hole && strayed) ? region_relation::on_edge : region_relation::outside;
+    }
+
+    // A chain can keep within the tolerance of a ring and still be too far from it to have been merged. The sliver
+    // between them is then a face, and the chain has a side: that of its part furthest from the ring.
+    region_relation relation_of_near_miss(const gx_te_chain& ring) {
+        for (const double fraction : near_miss_fractions) {
+            for (size_t i = 1; i < points_.size(); ++i) {
+                const st_coord probe = halfway(points_[i - 1], points_[i]);
+                const region_relation relation =
+                    locate_in_ring(probe, vertices_for(probe, ring), fraction * tolerance_);
+                if (relation == region_relation::inside || relation == region_relation::outside) return relation;
+            }
+        }
+        return region_relation::on_edge;
     }
 
     // For a closed query that has no vertex inside the ring.

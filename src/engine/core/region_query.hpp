@@ -2,7 +2,7 @@
 //
 // Besides its edges, each ring of an input polygon stays in the chain list whole, as a region (exterior) or an island
 // (hole). Once the chains are noded, whatever is asked about lies wholly inside, outside or along each such ring, so
-// its first point that is clear of the ring decides. The rings are visited from right to left, which meets a hole
+// its first point that is clear of the ring decides. The rings are visited from small to large, which meets a hole
 // before its exterior; each hole that holds the query then cancels one exterior of the same input.
 #pragma once
 
