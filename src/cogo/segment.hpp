@@ -70,6 +70,17 @@ inline const st_coord& end_nearest_to_ends(const st_coord& a0, const st_coord& a
     return gap(a0) > gap(a1) ? a1 : a0;
 }
 
+// For two segments on one line but for rounding, both parameters of their crossing are noise, and can name a point of
+// A that is nowhere near B.
+inline bool is_phantom_crossing(vector_2d along_a, const st_coord& b0, const st_coord& b1, const st_coord& point,
+                                double tol) {
+    constexpr double least_trusted_slope = 1e-6;
+    const vector_2d along_b = b1 - b0;
+    if (std::fabs(cross(along_a, along_b)) > least_trusted_slope * std::fabs(dot(along_a, along_b))) return false;
+    const double rounding = circle_rounding_error(point, norm(along_a) + norm(along_b));
+    return !is_fuzzy_zero(foot_on_segment(b0, b1, point).distance, tol + rounding);
+}
+
 enum class segment_meeting { apart, parallel, hit };
 
 // gx_te_cogo_int_vec_vec, inline; shared_ends is GX_TE_COGO_SHARED_ENDS_*. `point` is meaningful only on a hit.
@@ -85,6 +96,7 @@ inline segment_meeting meet_segments(const st_coord& a0, const st_coord& a1, con
     // Snapping comes first, so that a crossing just beyond an end counts as a hit at that end.
     if (!snap_to_nearer_end(a0, a1, tol, point, on_a)) snap_to_nearer_end(b0, b1, tol, point, on_b);
     if (!is_on_segment(on_a) || !is_on_segment(on_b)) return segment_meeting::apart;
+    if (is_phantom_crossing(along_a, b0, b1, point, tol)) return segment_meeting::parallel;
 
     const bool share_an_end = is_at_either_end(a0, b0, b1, tol) || is_at_either_end(a1, b0, b1, tol);
     if (shared_ends != GX_TE_COGO_SHARED_ENDS_MISS) {

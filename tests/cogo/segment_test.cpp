@@ -53,6 +53,15 @@ TEST(Segments, CrossSnapAndShareEnds) {
     }
 }
 
+TEST(Segments, SeparateStretchesOfOneLineNeverMeet) {
+    for (int i = 1; i < 2000; ++i) {
+        const auto at = [i](double along) { return st_coord{0.1 + along, 0.7 + along * i / 777, VXGEO_ZNULL}; };
+        st_coord point;
+        ASSERT_FALSE(segments_meet(at(6), at(2.08), at(2), at(0), point, default_work_tolerance)) << i;
+        ASSERT_FALSE(segments_meet(at(2), at(0), at(6), at(2.08), point, default_work_tolerance)) << i;
+    }
+}
+
 TEST(Segments, FixedKitKeepsTheHeightOfAnEndAndTellsProperCrossings) {
     const st_coord a0 = xy(0, 0), a1 = {1, 0, 7}, b0 = xy(1, -1), b1 = xy(1, 1), beyond = xy(2, 0);
     st_coord p;

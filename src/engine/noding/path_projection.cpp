@@ -108,7 +108,7 @@ int gx_te_fuzzy_proj_polyline_on_arc(indexed_chain path, const arc_points& arc, 
 int gx_te_fuzzy_proj_polyline_on_curve(indexed_chain path, gx_te_chain& curve, hit_list& hits) {
     return with_prepared_curve(curve, [&](const prepared_curve_projection& spline) {
         return project_vertices(path, box_of(whole_plane), hits,
-                                [&](const gx_te_coord& p) { return gx_te_fuzzy_proj_ptn_on_curve(p, spline); });
+                                [&](const gx_te_coord& p) { return gx_te_fuzzy_proj_ptn_on_curve(p, curve, spline); });
     });
 }
 

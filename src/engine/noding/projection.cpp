@@ -55,7 +55,7 @@ int ends_on_circle(gx_te_chain& chain, gx_te_chain& circle, operand_side side, h
 int ends_on_curve(gx_te_chain& chain, gx_te_chain& curve, operand_side side, hit_list& hits) {
     return with_prepared_curve(curve, [&](const prepared_curve_projection& spline) {
         return project_ends(chain, side, hits,
-                            [&](const gx_te_coord& p) { return gx_te_fuzzy_proj_ptn_on_curve(p, spline); });
+                            [&](const gx_te_coord& p) { return gx_te_fuzzy_proj_ptn_on_curve(p, curve, spline); });
     });
 }
 
@@ -95,8 +95,10 @@ projection gx_te_fuzzy_proj_ptn_on_circle(const gx_te_coord& p, const gx_te_cogo
     return projected_point{settled_foot(p, *foot), on_circle};
 }
 
-projection gx_te_fuzzy_proj_ptn_on_curve(const gx_te_coord& p, const prepared_curve_projection& curve) {
-    const gx_te_cogo_intr_item foot = curve.project(p);
+projection gx_te_fuzzy_proj_ptn_on_curve(const gx_te_coord& p, const gx_te_chain& curve,
+                                         const prepared_curve_projection& spline) {
+    if (same_vertex(p, coords_of(curve).front()) || same_vertex(p, coords_of(curve).back())) return std::nullopt;
+    const gx_te_cogo_intr_item foot = spline.project(p);
     if (!reaches(p, foot.point)) return std::nullopt;
     return projected_point{foot.point, position_on(a, foot)};
 }

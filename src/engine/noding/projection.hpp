@@ -25,11 +25,13 @@ struct projected_point {
 };
 using projection = std::optional<projected_point>;
 
-// A point at an end of the segment or the arc has no projection.
+// A point at an end of the segment, the arc or the spline has no projection. Otherwise two chains that run close
+// together would go on cutting ever shorter pieces off each other.
 projection gx_te_fuzzy_proj_ptn_on_vect(const gx_te_coord& p, const gx_te_coord& start, const gx_te_coord& end);
 projection gx_te_fuzzy_proj_ptn_on_arc(const gx_te_coord& p, chain_ends ends, const arc_points& arc);
 projection gx_te_fuzzy_proj_ptn_on_circle(const gx_te_coord& p, const gx_te_cogo_circle& circle);
-projection gx_te_fuzzy_proj_ptn_on_curve(const gx_te_coord& p, const prepared_curve_projection& curve);
+projection gx_te_fuzzy_proj_ptn_on_curve(const gx_te_coord& p, const gx_te_chain& curve,
+                                         const prepared_curve_projection& spline);
 
 // Where the extension of a line meets a segment, provided that this is within tolerance of an end of each.
 projection gx_te_fuzzy_proj_line_on_vect(chain_ends line, chain_ends segment);

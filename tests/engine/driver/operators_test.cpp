@@ -116,6 +116,16 @@ TEST(Operators, TheBuffersAgreeOnTheOutlineWhateverTheTopology) {
     }
 }
 
+TEST(Operators, SplinesWithinAWideToleranceOfEachOtherAreNodedInFewCuts) {
+    engine_run run(GX_TE_ALL, GX_TE_SECONDARY_LINEAR, GX_TE_TOPOLOGY_LINEAR);
+    run.rules.tol.end_tol = run.rules.tol.vertex_tol = 0.3;
+    run.add("Polygon(2 3, 4 4, 5 1, 2 3)");
+    run.add("LIST{Curve(3 6, 3 1, 5 0), Curve(1 3, 5 2, 1 2)}");
+    run.add("Polygon(3 1, 0 6, 4 2, 4 5, 3 1)");
+    run.cancel_at = 1000;
+    EXPECT_TRUE(run());
+}
+
 TEST(Operators, CancellingAtAnyEventEndsTheRunThere) {
     for_each_combination([](uint32_t primary, int32_t secondary, int32_t topology) {
         if (secondary != GX_TE_SECONDARY_LINEAR && primary != GX_TE_INTERSECT_NODES) return;
