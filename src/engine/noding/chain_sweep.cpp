@@ -3,8 +3,13 @@
 
 #include "engine/core/links.hpp"
 #include "engine/noding/sweep_index.hpp"
+#include "runtime/report.hpp"
 
 namespace {
+
+constexpr reporter report{"gx_te_split"};
+
+constexpr uint32_t unsuspicious_generations = 200;
 
 // What using and what building an index cost, in steps along the links.
 constexpr int64_t steps_per_search = 40;
@@ -82,12 +87,26 @@ int32_t chain_sweep::gx_te_split_find_position(const mer& piece) {
 bool chain_sweep::insert(gx_te_chain& piece) {
     if (!index_when_worthwhile()) return false;
     const int32_t successor = present_ == universe_row ? no_row : gx_te_split_find_position(piece.mer);
+    const int32_t parent = piece.id;
     if (!gx_te_link_insert_chain(chains_, successor == no_row ? row_count(chains_) : successor, piece)) return false;
 
     const int32_t row = piece.id;
     piece = {.id = row};
     forget_segments_of(row);
-    return !index_ || index_->add_piece(row);
+    return (present_ == universe_row || count_generation(parent, row)) && (!index_ || index_->add_piece(row));
+}
+
+// A chain cannot be cut more often than there are segments to cut it. One that is lies in a tangle below the
+// kernels' tolerance, where cuts undo each other for ever, and the run fails rather than hangs.
+bool chain_sweep::count_generation(int32_t parent, int32_t row) {
+    if (!generations_.resize(count_of(chains_))) return false;
+    const uint32_t generation = generations_[row] = (parent < 0 ? 0 : generations_[parent]) + 1;
+    if (generation <= unsuspicious_generations) return true;
+    if (generation_limit_ == 0) {
+        generation_limit_ = unsuspicious_generations;
+        for (const gx_te_chain& each : chains_of(chains_)) generation_limit_ += count_of(each.coords);
+    }
+    return generation <= generation_limit_ || report.engine_fault();
 }
 
 bool chain_sweep::note_moved(int32_t row) {

@@ -53,6 +53,7 @@ private:
     struct segment_index;
 
     [[nodiscard]] bool index_when_worthwhile();
+    [[nodiscard]] bool count_generation(int32_t parent, int32_t row);
     int32_t gx_te_split_find_position(const mer& piece);
     segment_index* segment_index_of(int32_t row) const;
     void forget_segments_of(int32_t row);
@@ -62,4 +63,6 @@ private:
     int64_t steps_saved_ = 0;  // by searching along the links instead of in an index; negative once that is slower
     sweep_index* index_ = nullptr;
     scratch_list<segment_index*, 1> segment_indexes_;  // by row
+    scratch_list<uint32_t> generations_;               // by row: how many cuts lie between the chain and an input
+    uint64_t generation_limit_ = 0;
 };

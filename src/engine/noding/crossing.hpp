@@ -7,15 +7,19 @@
 #include "engine/noding/kernel.hpp"
 
 int gx_te_fuzzy_int_vect_vect(indexed_chain a, indexed_chain b, hit_list& hits);
-int gx_te_fuzzy_int_vect_circle(indexed_chain line, indexed_chain circle, hit_list& hits);
-int gx_te_fuzzy_int_vect_arc(indexed_chain line, indexed_chain arc, hit_list& hits);
 
-int gx_te_fuzzy_int_cir_cir(indexed_chain a, indexed_chain b, hit_list& hits);
-int gx_te_fuzzy_int_cir_arc(indexed_chain circle, indexed_chain arc, hit_list& hits);
-int gx_te_fuzzy_int_arc_arc(indexed_chain a, indexed_chain b, hit_list& hits);
+// A LINE or a PATH, and a CIRCLE or an ARC.
+int cross_straight_with_circular(indexed_chain straight, indexed_chain other, hit_list& hits);
+inline constexpr pair_kernel gx_te_fuzzy_int_vect_circle = cross_straight_with_circular;
+inline constexpr pair_kernel gx_te_fuzzy_int_vect_arc = cross_straight_with_circular;
+inline constexpr pair_kernel gx_te_fuzzy_int_path_circle = cross_straight_with_circular;
+inline constexpr pair_kernel gx_te_fuzzy_int_path_arc = cross_straight_with_circular;
 
-int gx_te_fuzzy_int_path_circle(indexed_chain path, indexed_chain circle, hit_list& hits);
-int gx_te_fuzzy_int_path_arc(indexed_chain path, indexed_chain arc, hit_list& hits);
+// Circles and arcs; of one of each, the circle goes first.
+int cross_circular_with_circular(indexed_chain a, indexed_chain b, hit_list& hits);
+inline constexpr pair_kernel gx_te_fuzzy_int_cir_cir = cross_circular_with_circular;
+inline constexpr pair_kernel gx_te_fuzzy_int_cir_arc = cross_circular_with_circular;
+inline constexpr pair_kernel gx_te_fuzzy_int_arc_arc = cross_circular_with_circular;
 
 int gx_te_fuzzy_int_curve_vect(indexed_chain curve, indexed_chain line, hit_list& hits);
 int gx_te_fuzzy_int_curve_path(indexed_chain curve, indexed_chain path, hit_list& hits);

@@ -59,11 +59,20 @@ bool run_along(const st_coord& a, const st_coord& b, const st_coord& p, const st
     return square(offset) <= square(std::max(fuzzy_floor, rounding_at(p))) * squared_norm(b - a);
 }
 
+bool are_in_line(const st_coord& a0, const st_coord& a1, const st_coord& b0, const st_coord& b1) {
+    return run_along(a0, a1, b0, b1) || run_along(b0, b1, a0, a1);
+}
+
 // Segments that overlap along one line are seldom exactly parallel once they have been cut, and their "crossing" is
 // then an arbitrary point, not even sure to lie on both. Projection deals with them.
 std::optional<st_coord> crossing_point(const st_coord& a0, const st_coord& a1, const st_coord& b0, const st_coord& b1) {
+    // A common end is the answer as it stands; on a very short segment the kit might snap to the other end.
+    for (const st_coord* end : {&a0, &a1}) {
+        if (same_xy(*end, b0) || same_xy(*end, b1))
+            return are_in_line(a0, a1, b0, b1) ? std::nullopt : std::optional(*end);
+    }
     st_coord point;
-    if (!segments_meet(a0, a1, b0, b1, point, tol) || run_along(a0, a1, b0, b1) || run_along(b0, b1, a0, a1)) {
+    if (!segments_meet(a0, a1, b0, b1, point, tol) || are_in_line(a0, a1, b0, b1)) {
         return std::nullopt;
     }
     return point;
