@@ -106,7 +106,8 @@ enum {
     GX_TE_COUNT_OPEN_SURFACES = 10,  // invalid polygons read, open rings written
     GX_TE_COUNT_VERTICES = 11,
     GX_TE_COUNT_SEGMENTS = 12,
-    GX_TE_COUNT_FILTERED = 13,
+    GX_TE_COUNT_FILTERED = 13,       // in `counts`
+    GX_TE_COUNT_INNER_BORDERS = 13,  // in `outputs`: stretches of an intersection's rings with result on both sides
     GX_TE_COUNTERS = 14
 };
 

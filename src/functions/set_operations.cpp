@@ -66,6 +66,13 @@ int dissolve_together(std::initializer_list<spatialobject*> inputs, spatialobjec
     return run.answer(result);
 }
 
+// An intersection has a border wherever an operand had one, and its lines and points may lie on each other or within
+// its polygons. Mostly it has none of these, and a second run would change nothing.
+bool is_dissolved(const spatialobject& intersection, const gx_te_statistics& stats) {
+    const primitive_counts counts = vxgeo_scan_geometry(intersection);
+    return counts.polygons == counts.total && stats.outputs[GX_TE_COUNT_INNER_BORDERS] == 0;
+}
+
 bool is_empty_or_usable(const spatialobject* input) { return input && (!has_primitives(input) || is_usable(input)); }
 
 // Whether `shared` lies on the boundaries of a and b; returns and answers as a predicate does.
@@ -83,10 +90,14 @@ int lies_on_boundaries(spatialobject* shared, spatialobject* a, spatialobject* b
 }  // namespace
 
 int func_geometry_intersect(spatialobject* a, spatialobject* b, spatialobject* out, int* result) {
-    const int status = overlay_pair({intersect_source, GX_TE_INTERSECT}, a, b, out, result);
-    if (status != 1 || *result != VXGEO_TRUE) return status;
+    const auto call = call_checks(intersect_source, result).output(out).operands(a, b);
+    if (call.ended()) return call.status();
+    engine_call run(GX_TE_INTERSECT, *out, a->csid);
+    run.add(a);
+    run.add(b);
+    const int status = run.answer(result);
+    if (*result != VXGEO_TRUE || is_dissolved(*out, run.rules.stats)) return status;
 
-    // The run leaves a border wherever an operand had one.
     owned_geometry faces(*out);
     reset_output(*out, a->csid);
     return func_dissolve(faces.get(), out, result) ? 1 : answer_with(result, VXGEO_UNDETERMINED);

@@ -58,6 +58,8 @@ TEST(SetOperations, EveryWayTwoShapesCanMeet) {
         {frame, "Box(4 4, 6 6)", "lines 8", "1 polygons 100", "1 polygons 96", "1 polygons 100"},
         {"Box(0 0, 10 10)", "Polygon(Line(2 2, 8 2, 8 8, 2 8, 2 2), Box(4 4, 6 6))", "1 polygons 32", "1 polygons 100",
          "2 polygons 68", "2 polygons 68"},
+        {"LIST{Box(0 0, 2 2), Box(2 0, 4 2)}", "Box(1 1, 3 3)", "1 polygons 2", "1 polygons 10", "2 polygons 6",
+         "3 polygons 8"},
         // A shared line that hangs on a shared area is left out.
         {"Box(0 0, 2 2)", "Polygon(1 0, 3 0, 3 2, 2 2, 2 1, 1 1, 1 0)", "1 polygons 1", "1 polygons 6", "1 polygons 3",
          "2 polygons 5"},

@@ -48,7 +48,16 @@ private:
             hole.discard = hole.area == 0;
             return true;
         });
-        return gx_te_output_surfaces(face, polygons_, chains_, feature_);
+        const auto count = [&](const gx_te_poly& ring) { return ring.discard || count_inner_borders(ring); };
+        return count(face) && for_each_hole(face, polygons_, count) &&
+               gx_te_output_surfaces(face, polygons_, chains_, feature_);
+    }
+
+    bool count_inner_borders(const gx_te_poly& ring) {
+        return walk_ring(ring, chains_, [&](const gx_te_walk_item& step) {
+            if (borders_common_face(step.other_face())) count_output(rules_, GX_TE_COUNT_INNER_BORDERS);
+            return true;
+        });
     }
 
     bool add_lines(const gx_te_poly& ring) {
