@@ -79,6 +79,6 @@ void gx_te_geo_chain_rotate_start(gx_te_chain& chain) {
     const std::span<gx_te_coord> distinct = ring.first(ring.size() - 1);
     const auto leftmost = std::ranges::min_element(distinct, {}, &st_coord::x);
     if (leftmost == distinct.begin()) return;
-    std::ranges::rotate(distinct, leftmost);
+    std::rotate(distinct.begin(), leftmost, distinct.end());
     ring.back() = ring.front();
 }

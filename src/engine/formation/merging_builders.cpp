@@ -140,7 +140,11 @@ int gx_te_build_discard_chains(const uint8_t* sides, nlst* chains, polygon_list&
     for (uint32_t row = first_chain_row; row < rows; ++row) {
         const bool is_inner = bit_is_set(sides, row) && bit_is_set(sides, rows + row);
         const bool is_frame = row == rows - 1;
-        if (is_frame || is_inner != keeps_inner_chains) chains_of(chains)[row].status = chain_status::deleted;
+        gx_te_chain& chain = chains_of(chains)[row];
+        // An overlap also reaches the outside, where two buffers have a stretch of outline in common.
+        const bool stays =
+            keeps_inner_chains ? is_inner || gx_te_parents_count(chain, chain_side::both) > 1 : !is_inner;
+        if (is_frame || !stays) chain.status = chain_status::deleted;
     }
     polygons.discard();
 

@@ -116,6 +116,13 @@ TEST(Operators, TheBuffersAgreeOnTheOutlineWhateverTheTopology) {
     }
 }
 
+TEST(Operators, TheOverlapOfBuffersMayLieAlongTheirCommonOutline) {
+    engine_run run(GX_TE_BUFFER_OVERLAP);
+    add_inputs(run, GX_TE_TOPOLOGY_SURFACE);
+    ASSERT_TRUE(run());
+    EXPECT_NEAR(run.area(), 8.25 + 3 * pi / 16, 0.01);
+}
+
 TEST(Operators, SplinesWithinAWideToleranceOfEachOtherAreNodedInFewCuts) {
     engine_run run(GX_TE_ALL, GX_TE_SECONDARY_LINEAR, GX_TE_TOPOLOGY_LINEAR);
     run.rules.tol.end_tol = run.rules.tol.vertex_tol = 0.3;
