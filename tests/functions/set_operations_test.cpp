@@ -81,6 +81,8 @@ TEST(SetOperations, EveryWayTwoShapesCanMeet) {
         // An operand's own line does not cut up its polygon.
         {"LIST{Box(0 0, 4 4), Line(-1 1, 5 1)}", "Box(3 0, 6 4)", "1 polygons 4", "1 polygons 24, lines 1",
          "1 polygons 12, lines 1", "2 polygons 20, lines 1"},
+        {"LIST{Polygon(Line(0 0, 10 0, 10 10, 0 10, 0 0), Box(4 4, 6 6)), Line(4 4, 6 4)}", "Box(0 0, 10 10)",
+         "1 polygons 96", "1 polygons 100", "empty", "1 polygons 4"},
 
         {"Point(1 1)", "Box(0 0, 4 4)", "1 points", "1 polygons 16", "empty", "1 polygons 16"},
         {"Point(4 1)", "Box(0 0, 4 4)", "1 points", "1 polygons 16", "empty", "1 polygons 16"},

@@ -94,6 +94,30 @@ std::optional<region_relation> locate_face(gx_te_overlay_query query, face_walk&
     return gx_te_walk_chain_overlay(query, walk.regions);
 }
 
+bool is_line_and_surface(const gx_te_parent& parent) {
+    return gx_te_parent_flag_test(parent, GX_TE_PARENT_LINEAR) && gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE);
+}
+
+// A line that runs along a polygon of its own input makes that input seem to cover both sides. The other stretches of
+// the ring know better or, when there are none, the regions.
+bool recount_beside_own_lines(gx_te_poly& ring, face_walk& walk) {
+    if (walk.rules.primary != GX_TE_INTERSECT || is_negative(ring)) return true;
+    std::optional<int32_t> certain;
+    for (const gx_te_walk_item& step : walk.steps) {
+        const nlst* parents = parents_facing(*step.chain, ring);
+        if (std::ranges::any_of(parents_in(parents), is_line_and_surface)) continue;
+        certain = std::max(certain.value_or(0), covering_surfaces(parents));
+    }
+    if (certain) {
+        ring.n_parents = std::min(ring.n_parents, *certain);
+        return true;
+    }
+    owned_list<int32_t> inputs;
+    if (!locate_face({.cutters = &inputs.slot()}, walk)) return false;
+    ring.n_parents = static_cast<int32_t>(gx_te_poly_count_cutter(inputs.get(), false));
+    return true;
+}
+
 void list_as_sliver(gx_te_poly& ring, polygon_list& polygons) {
     ring.hole_list = std::exchange(polygons[sliver_head_poly].hole_list, ring.id);
 }
@@ -141,7 +165,8 @@ bool find_cutters(gx_te_poly& ring, face_walk& walk) {
 }  // namespace
 
 int gx_te_get_poly(gx_te_poly& ring, face_walk& walk) {
-    return measure(ring, walk) && count_parents(ring, walk) && check_cover(ring, walk) && find_cutters(ring, walk);
+    return measure(ring, walk) && count_parents(ring, walk) && recount_beside_own_lines(ring, walk) &&
+           check_cover(ring, walk) && find_cutters(ring, walk);
 }
 
 double gx_te_walk_ring_area(std::span<const st_coord> points) {

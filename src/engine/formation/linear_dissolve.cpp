@@ -81,7 +81,8 @@ private:
         if (!gx_te_parents_inherit_transfer(chain, chain_side::both, query, regions_)) return false;
         const bool odd_surfaces =
             has_odd_number(chain.right, GX_TE_PARENT_SURFACE) || has_odd_number(chain.left, GX_TE_PARENT_SURFACE);
-        const bool odd_lines = !odd_surfaces && count_mere_lines(chain.left) % 2 == 1;
+        const bool odd_lines =
+            !odd_surfaces && std::min(count_mere_lines(chain.left), count_mere_lines(chain.right)) % 2 == 1;
         const bool in_result = odd_surfaces || odd_lines;
         if (kinds.no_pid && odd_lines && !take(chain)) return false;
 
