@@ -212,9 +212,13 @@ int gx_te_duplicates_removal(chain_sweep& sweep, int32_t row, double tol, bool p
 
 int gx_te_duplicates_node_removal(chain_sweep& sweep, int32_t row, double tol, bool per_vertex) {
     return test_neighbours(sweep, row, tol, [&](gx_te_chain& a, gx_te_chain& b) {
+        if (!is_node(a) && !is_node(b)) return 1;
+        gx_te_chain &node = is_node(a) ? a : b, &other = is_node(a) ? b : a;
+        // One long ring may have any number of nodes within its mer, and few of them near a vertex.
+        if (!sweep.index_segments_of(other.id)) return 0;
+        const box2d window = widened(box_of(node.mer), tol + 2 * fuzzy_floor);
+        if (for_each_vertex_near(sweep.indexed(other.id), window, [](uint32_t) { return false; })) return 1;
         bool same = false;
-        const pair_under_test pair{a, b, per_vertex ? nullptr : &tol, same};
-        if (is_node(a)) return pair.test(gx_te_identical_node_linear);
-        return is_node(b) ? pair.test_swapped(gx_te_identical_node_linear) : 1;
+        return gx_te_identical_node_linear(node, other, per_vertex ? nullptr : &tol, same);
     });
 }
