@@ -45,6 +45,8 @@ struct gx_te_poly {
 };
 
 inline bool is_closed(const gx_te_poly& ring) { return ring.status == ring_status::closed; }
+// A negative that is pruned to its dangles gets a positive area, but still lies in a face.
+inline bool is_face(const gx_te_poly& ring) { return ring.area > 0 && ring.inside == no_poly; }
 inline bool is_negative(const gx_te_poly& ring) { return ring.area <= 0; }
 
 inline std::span<gx_te_poly> polys_of(nlst* polygons) { return elements<gx_te_poly>(polygons); }

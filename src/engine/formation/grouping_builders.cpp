@@ -124,6 +124,7 @@ int gx_te_surf_build_simple(nlst* chains, polygon_list& polygons, gx_te_rules& r
 }
 
 int gx_te_build_cutter(nlst* chains, polygon_list& polygons, gx_te_rules& rules) {
+    close_slit_faces(polygons, rules);
     region_index regions(chains);
     group_list groups;
     parent_list parents;

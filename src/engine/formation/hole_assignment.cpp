@@ -8,6 +8,19 @@ constexpr reporter report{"gx_te_islands"};
 
 vector_2d ray_origin(const gx_te_poly& ring) { return {ring.mer.xmax, ring.yxmax}; }
 
+double bottom_of(const adgvec2& segment) { return std::min(segment.p0.y, segment.p1.y); }
+double top_of(const adgvec2& segment) { return std::max(segment.p0.y, segment.p1.y); }
+
+// At or near a shared vertex the two x on the ray say nothing. But noded segments do not cross, so they keep their
+// order over all the heights that they share, and it shows best in the middle of those.
+bool lies_left_of(const ray_hit& a, const ray_hit& b) {
+    const double bottom = std::max(bottom_of(*a.segment), bottom_of(*b.segment));
+    const double top = std::min(top_of(*a.segment), top_of(*b.segment));
+    if (bottom == top) return a.x < b.x;
+    const double middle = bottom + (top - bottom) / 2;
+    return gx_te_ray_intercept(*a.segment, middle) < gx_te_ray_intercept(*b.segment, middle);
+}
+
 }  // namespace
 
 int gx_te_neg_in_pos(nlst* polygons, std::span<const int32_t> negatives, nlst* chains) {
@@ -55,19 +68,14 @@ int32_t gx_te_neg_find_poly_of_closest_vector(const gx_te_adgvec2_grid& grid, co
         // A long segment may be met far beyond the cell in which it was found.
         if (column < grid.column_edges.size() && best.x < grid.column_edges[column]) break;
     }
-    return best.near_ring;
+    if (!best.segment) return no_poly;
+    return best.segment->p1.y > best.segment->p0.y ? best.segment->polyl : best.segment->polyr;
 }
 
 void gx_te_ray_test_segment(const adgvec2& segment, vector_2d origin, ray_hit& best) {
-    const vector_2d &p0 = segment.p0, &p1 = segment.p1;
-    if (origin.y < std::min(p0.y, p1.y) || origin.y > std::max(p0.y, p1.y) || p0.y == p1.y) return;
-    const double x = gx_te_ray_intercept(segment, origin.y);
-    if (!(x > origin.x && x <= best.x)) return;
-
-    const vector_2d away = p1.y == origin.y ? p0 - p1 : p1 - p0;
-    const double lean = away.x / std::fabs(away.y);
-    if (x == best.x && lean > best.lean) return;
-    best = {x, lean, p1.y > p0.y ? segment.polyl : segment.polyr};
+    if (origin.y < bottom_of(segment) || origin.y > top_of(segment)) return;
+    const ray_hit hit{gx_te_ray_intercept(segment, origin.y), &segment};
+    if (hit.x > origin.x && (!best.segment || lies_left_of(hit, best))) best = hit;
 }
 
 double gx_te_ray_intercept(const adgvec2& segment, double y) {

@@ -24,12 +24,10 @@ int32_t gx_te_neg_find_poly_of_closest_vector(const gx_te_adgvec2_grid& grid, co
 // The nearest segment that a ray has met so far.
 struct ray_hit {
     double x = infinity;
-    double lean = infinity;  // how far the segment runs towards +x for each unit that it moves off the ray
-    int32_t near_ring = no_poly;
+    const adgvec2* segment = nullptr;
 };
 
-// Makes the segment the best hit if the ray meets it earlier. Of those that share a vertex on the ray, the one that
-// leans furthest back towards the origin borders the origin's face.
+// Makes the segment the best hit if the ray meets it earlier.
 void gx_te_ray_test_segment(const adgvec2& segment, vector_2d origin, ray_hit& best);
 
 // The x at which a segment that is not level has that height: exactly an end's own x at that end's height.

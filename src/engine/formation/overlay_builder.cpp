@@ -28,10 +28,8 @@ public:
     }
 
 private:
-    // A pruned ring has a positive area too, but only negatives lie in a face.
     bool is_common_face(const gx_te_poly& ring) const {
-        return ring.area > 0 && ring.inside == no_poly &&
-               static_cast<uint32_t>(ring.n_parents) == rules_.stats.features;
+        return is_face(ring) && static_cast<uint32_t>(ring.n_parents) == rules_.stats.features;
     }
 
     // Whether the ring is the exterior or a hole of such a face.
@@ -40,14 +38,8 @@ private:
         return is_common_face(ring) || is_common_face(poly_at(polygons_, ring.inside));
     }
 
-    // Lines within the face add nothing to it, and must not open it.
     bool add_area(gx_te_poly& face) {
-        face.status = ring_status::closed;
-        for_each_hole(face, polygons_, [](gx_te_poly& hole) {
-            hole.status = ring_status::closed;
-            hole.discard = hole.area == 0;
-            return true;
-        });
+        close_face(face, polygons_);
         const auto count = [&](const gx_te_poly& ring) { return ring.discard || count_inner_borders(ring); };
         return count(face) && for_each_hole(face, polygons_, count) &&
                gx_te_output_surfaces(face, polygons_, chains_, feature_);
@@ -102,6 +94,7 @@ private:
 };
 
 bool output_odd_faces(nlst* chains, polygon_list& polygons, gx_te_rules& rules) {
+    close_slit_faces(polygons, rules);
     if (!gx_te_surface_filter_islands(polygons.get(), chains, rules)) return false;
     group_list groups;
     parent_list parents;

@@ -34,6 +34,14 @@ int gx_te_surf_build_buffer(nlst* chains, polygon_list& polygons, gx_te_rules& r
 // Sorts the records of faces and outputs one feature for each group.
 int gx_te_surf_build_preserve(nlst* polygons, nlst* chains, gx_te_rules& rules, group_list& groups);
 
+// Makes a face come out as a polygon whatever dangles in it, and discards those of its holes that enclose nothing.
+void close_face(gx_te_poly& face, nlst* polygons);
+
+// For the operators whose lines have been taken out before the walk. What still opens a face then is a slit in a
+// polygon, often one that noding made by collapsing a sliver. Unless the rules name a treatment for open faces, that
+// must not cost the whole area.
+void close_slit_faces(polygon_list& polygons, const gx_te_rules& rules);
+
 // A face, or a top-level line that encloses nothing.
 inline bool is_selectable(const gx_te_poly& ring) {
     return !ring.discard &&

@@ -51,6 +51,22 @@ bool build(nlst* chains, polygon_list& polygons, gx_te_rules& rules) {
 
 }  // namespace
 
+void close_face(gx_te_poly& face, nlst* polygons) {
+    face.status = ring_status::closed;
+    for_each_hole(face, polygons, [](gx_te_poly& hole) {
+        hole.status = ring_status::closed;
+        hole.discard = hole.area == 0;
+        return true;
+    });
+}
+
+void close_slit_faces(polygon_list& polygons, const gx_te_rules& rules) {
+    if (rules.secondary != GX_TE_SECONDARY_LINEAR) return;
+    for (gx_te_poly& ring : polygons) {
+        if (!ring.discard && is_face(ring)) close_face(ring, polygons.get());
+    }
+}
+
 int gx_te_poly_ff(nlst* chains, gx_te_rules& rules, bool quiet) {
     const auto stage = [&](int32_t event) { return quiet || announce(rules, event); };
     polygon_list polygons;

@@ -90,6 +90,12 @@ TEST(RegionQuery, AHoleCancelsOnlyOnePolygonOfItsInput) {
     EXPECT_EQ(input.of_face(square(4, 6)), inside);
 }
 
+TEST(RegionQuery, AHoleMayReachFurthestLeft) {
+    const points notch = {{-1e-12, 5}, {3, 6}, {3, 4}, {-1e-12, 5}};
+    rings input({ring_of(chain_type::region, 1, square(0, 10)), ring_of(chain_type::island, 1, notch)});
+    EXPECT_EQ(input.of_chain({{2, 5}}), outside);
+}
+
 TEST(RegionQuery, AChainInheritsFromEveryInputOverItButItsOwn) {
     rings nested({ring_of(chain_type::region, 1, square(0, 9)), ring_of(chain_type::region, 2, square(1, 8)),
                   ring_of(chain_type::region, 3, square(2, 7)), ring_of(chain_type::region, 4, square(3, 6))});

@@ -84,6 +84,10 @@ TEST(HoleAssignment, RaysThroughVerticesAndAcrossHugeExtents) {
     graph tip({{{0, 1}, {0.4, 1}, {0.1, 0}, {0, 1}}, {{-2, 0.5}, {-1, 0}, {-2, -0.5}, {-2, 0.5}}});
     EXPECT_EQ(tip.area_round({-2, 0.5}), unbounded);
 
+    // The ray passes so near the tip of a thin wedge that both its edges give the same x.
+    graph wedge({rectangle(0, 0.5, 1, 1), {{4, 1 - 1e-10}, {4 - 1e-9, 3}, {4, 3}, {4, 1 - 1e-10}}});
+    EXPECT_EQ(wedge.area_round({0, 0.5}), unbounded);
+
     graph far_apart(
         {rectangle(0, 0, 9, 9), rectangle(1, 1, 2, 2), rectangle(3, 1, 4, 2), rectangle(1e11, 0, 1e11 + 1, 1)});
     EXPECT_EQ(far_apart.area_round({1, 1}), 81);

@@ -112,6 +112,27 @@ TEST(SurfaceOverlay, PointsOnACuttersLinesAreSubtracted) {
     expect_outcome(GX_TE_DIFFERENCE, "LIST{Point(4 5), Point(5 5)}", frame, {0, 0, 0, 1});
 }
 
+TEST(SurfaceOverlay, ASlitDoesNotTurnAPolygonIntoLines) {
+    const std::string slit = "Polygon(0 0, 2 0, 2 1, 2 0, 4 0, 4 4, 0 4, 0 0)";
+    expect_outcome(GX_TE_DIFFERENCE, slit, "Box(3 3, 5 5)", {15, 1});
+    expect_outcome(GX_TE_SYMMETRIC_DIFFERENCE, slit, "Box(3 3, 5 5)", {18, 2});
+}
+
+TEST(SurfaceOverlay, PolygonsOfOneInputMayOverlap) {
+    const std::string bars =
+        "LIST{Box(0 0, 9 9), Box(1 1, 8 3), Box(1 6, 8 8), Box(1.5 0.5, 3 8.5), Box(6 0.5, 7.5 8.5)}";
+    EXPECT_NEAR(overlay(GX_TE_INTERSECT, bars, "Box(-1 -1, 10 10)").area, 81, 1e-9);
+    EXPECT_NEAR(overlay(GX_TE_SYMMETRIC_DIFFERENCE, bars, "Box(-1 -1, 10 10)").area, 40, 1e-9);
+    const std::string filled = "LIST{" + frame + ", Box(4 4, 6 6)}";
+    EXPECT_NEAR(overlay(GX_TE_DIFFERENCE, "Box(5 5, 12 12)", filled).area, 24, 1e-9);
+}
+
+TEST(SurfaceOverlay, EdgesTooFarApartToMergeStillHaveSides) {
+    EXPECT_NEAR(overlay(GX_TE_INTERSECT, "Box(0 0, 4 4)", "Box(1 0.000000003, 3 5)").area, 8, 1e-7);
+    EXPECT_NEAR(overlay(GX_TE_INTERSECT, "Box(0 0, 4 4)", "Box(1 -0.000000003, 3 5)").area, 8, 1e-7);
+    EXPECT_NEAR(overlay(GX_TE_INTERSECT, frame, "Box(3 3.999999997, 5 8)").area, 6, 1e-7);
+}
+
 // Star-shaped, with a hole; on a coarse grid edges and vertices often coincide.
 std::string random_polygon(std::mt19937& random, bool on_grid) {
     const auto between = [&](double low, double high) {
