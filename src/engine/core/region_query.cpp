@@ -1,6 +1,7 @@
 #include "engine/core/region_query.hpp"
 
 #include "cogo/ring.hpp"
+#include "cogo/segment.hpp"
 #include "cogo/tolerance.hpp"
 #include "engine/core/containers.hpp"
 #include "engine/core/parents.hpp"
@@ -12,12 +13,29 @@ namespace {
 constexpr double least_point_tolerance = 1.5 * default_work_tolerance;
 // The parts of that tolerance at which a chain that only nearly follows a ring is looked at again.
 constexpr double near_miss_fractions[] = {1e-1, 1e-2, 1e-3, 1e-5};
+// Each probe of a face's area costs a pass over its ring.
+constexpr size_t most_area_probes = 8;
 
 constexpr bool is_contact(region_relation relation) {
     return relation == region_relation::on_edge || relation == region_relation::on_vertex;
 }
 
 st_coord halfway(const st_coord& a, const st_coord& b) { return a + 0.5 * (b - a); }
+
+// Whether the ring's area holds what lies just east (or else just west) of a point on its boundary. Segments that pass
+// within the tolerance of the point count as lying behind it.
+template <class Point>
+bool ring_covers_beside(const st_coord& point, bool east, std::span<const Point> ring, double tol) {
+    bool covered = false;
+    for (size_t i = 1; i < ring.size(); ++i) {
+        const st_coord &from = ring[i - 1], &to = ring[i];
+        const bool rises = to.y > point.y;
+        if ((from.y > point.y) == rises || foot_on_segment(from, to, point).distance <= tol) continue;
+        const bool passes_east = (cross(to - from, point - from) > 0) == rises;
+        if (passes_east == east) covered = !covered;
+    }
+    return covered;
+}
 
 double girth(const mer& box) { return (box.xmax - box.xmin) + (box.ymax - box.ymin); }
 
@@ -190,20 +208,27 @@ private:
         return asks_about_area() ? relation_of_area(ring) : region_relation::on_edge;
     }
 
-    // The whole query runs along the ring, so its area lies on one side of it: look beside the tallest segment.
+    // The whole query runs along the ring, so its area lies on one side of it. That shows beside any segment, except
+    // where the area is itself thinner than the tolerance. Tall segments are tried first.
     region_relation relation_of_area(const gx_te_chain& ring) {
         const auto rise = [&](size_t i) { return points_[i].y - points_[i - 1].y; };
-        size_t tallest = 1;
+        scratch_list<size_t, most_area_probes + 1> tallest;
         double turn = 0;
         for (size_t i = 1; i < points_.size(); ++i) {
-            if (std::fabs(rise(i)) > std::fabs(rise(tallest))) tallest = i;
             turn += cross(points_[i - 1] - points_[0], points_[i] - points_[0]);
+            if (rise(i) == 0 || !tallest.append(i)) continue;
+            sort_stably(tallest, [&](size_t a, size_t b) { return std::fabs(rise(a)) > std::fabs(rise(b)); });
+            tallest.keep_first(most_area_probes);
         }
         if (turn == 0) return region_relation::on_edge;
-        const bool area_lies_east = (turn < 0) == (rise(tallest) > 0);
-        const st_coord probe = halfway(points_[tallest - 1], points_[tallest]);
-        const bool covered = ring_covers_beside(probe, area_lies_east, vertices_for(probe, ring), tolerance_);
-        return covered ? region_relation::inside : region_relation::outside;
+        for (const size_t i : tallest) {
+            const bool area_lies_east = (turn < 0) == (rise(i) > 0);
+            const st_coord probe = halfway(points_[i - 1], points_[i]);
+            if (!ring_covers_beside(probe, area_lies_east, points_, tolerance_)) continue;
+            const bool covered = ring_covers_beside(probe, area_lies_east, vertices_for(probe, ring), tolerance_);
+            return covered ? region_relation::inside : region_relation::outside;
+        }
+        return region_relation::outside;  // a mere sliver
     }
 
     region_relation locate(const st_coord& point, const gx_te_chain& ring) {

@@ -2,8 +2,6 @@
 
 #include <bit>
 
-#include "cogo/segment.hpp"
-
 namespace {
 
 constexpr size_t leaf_segments = 16;
@@ -75,16 +73,4 @@ bool ring_locator::plant_tree(std::span<const gx_te_coord> vertices, ring_record
     tree.fill();
     ++record.queries;
     return true;
-}
-
-bool ring_covers_beside(const st_coord& point, bool east, std::span<const gx_te_coord> ring, double tol) {
-    bool covered = false;
-    for (size_t i = 1; i < ring.size(); ++i) {
-        const st_coord &from = ring[i - 1], &to = ring[i];
-        const bool rises = to.y > point.y;
-        if ((from.y > point.y) == rises || foot_on_segment(from, to, point).distance <= tol) continue;
-        const bool passes_east = (cross(to - from, point - from) > 0) == rises;
-        if (passes_east == east) covered = !covered;
-    }
-    return covered;
 }

@@ -28,7 +28,3 @@ private:
     scratch_list<box2d, 1> boxes_;
     scratch_list<gx_te_coord, 1> shortened_;
 };
-
-// Whether the ring's area holds what lies just east (or else just west) of a point on its boundary. Segments that pass
-// within the tolerance of the point count as lying behind it.
-bool ring_covers_beside(const st_coord& point, bool east, std::span<const gx_te_coord> ring, double tol);

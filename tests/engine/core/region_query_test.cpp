@@ -76,6 +76,10 @@ TEST(RegionQuery, AFaceOnTheBoundaryIsJudgedByItsArea) {
     EXPECT_EQ(region.of_face(l_shape), inside);
     EXPECT_EQ(region.of_face({{1, 2}, {2, 1}, {1, 1}, {1, 2}}), outside);  // fills the notch
 
+    // A pocket that runs on as a hairline, so that its tallest sides have the region on both hands.
+    rings dented({ring_of(chain_type::region, 1, {{0, 0}, {1, 1}, {1e-9, 2}, {0, 10}, {5, 5}, {5, 0}, {0, 0}})});
+    EXPECT_EQ(dented.of_face({{0, 0}, {0, 10}, {1e-9, 2}, {1, 1}, {0, 0}}), outside);
+
     // The ring touches itself at (2, 0) and so shuts a triangle out.
     rings pinched(
         {ring_of(chain_type::region, 1, {{0, 0}, {0, 4}, {4, 4}, {4, 0}, {2, 0}, {3, 2}, {1, 2}, {2, 0}, {0, 0}})});
