@@ -8,7 +8,7 @@ run_tests = ctest --test-dir build/$(1) --parallel $(JOBS) --output-on-failure -
 
 SOURCES = $(shell git ls-files '*.c' '*.h' '*.cpp' '*.hpp')
 
-.PHONY: all example windows test sanitize test32 tidy format check-format clean
+.PHONY: all example bench build-bench windows test sanitize test32 tidy format check-format clean
 
 all:
 	+$(call build,release,vxgeo)
@@ -16,6 +16,12 @@ all:
 example:
 	+$(call build,release,intersect)
 	build/release/bin/intersect
+
+bench: build-bench
+	build/release/bin/growth --benchmark_min_time=0.1
+
+build-bench:
+	+$(call build,release,growth)
 
 windows:
 	+$(call build,windows,vxgeo)
