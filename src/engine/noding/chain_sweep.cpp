@@ -100,7 +100,7 @@ bool chain_sweep::insert(gx_te_chain& piece) {
 // kernels' tolerance, where cuts undo each other for ever, and the run fails rather than hangs.
 bool chain_sweep::count_generation(int32_t parent, int32_t row) {
     if (!generations_.resize(count_of(chains_))) return false;
-    const uint32_t generation = generations_[row] = (parent < 0 ? 0 : generations_[parent]) + 1;
+    const uint32_t generation = generations_[row] = generation_of(parent) + 1;
     if (generation <= unsuspicious_generations) return true;
     if (generation_limit_ == 0) {
         generation_limit_ = unsuspicious_generations;

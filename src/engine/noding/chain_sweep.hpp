@@ -41,6 +41,11 @@ public:
     // begun. The list takes over its contents and may move; the record keeps only `id`, its row. False after a report.
     [[nodiscard]] bool insert(gx_te_chain& piece);
 
+    // How many cuts of this walk lie between the chain and one that was there at the start.
+    uint32_t generation_of(int32_t row) const {
+        return static_cast<uint32_t>(row) < generations_.size() ? generations_[row] : 0;
+    }
+
     // To be called after vertices of a chain were moved, which may have taken its mer elsewhere.
     [[nodiscard]] bool note_moved(int32_t row);
 
@@ -63,6 +68,6 @@ private:
     int64_t steps_saved_ = 0;  // by searching along the links instead of in an index; negative once that is slower
     sweep_index* index_ = nullptr;
     scratch_list<segment_index*, 1> segment_indexes_;  // by row
-    scratch_list<uint32_t> generations_;               // by row: how many cuts lie between the chain and an input
+    scratch_list<uint32_t> generations_;               // by row
     uint64_t generation_limit_ = 0;
 };

@@ -7,6 +7,19 @@
 
 namespace {
 
+// Takes rows in a scattered order that is the same in every run.
+class random_order {
+public:
+    int32_t take_from(chain_rows& rows) {
+        state_ = state_ * 1664525u + 1013904223u;
+        std::swap(rows[(state_ >> 8) % rows.size()], rows.back());
+        return rows.pop_back();
+    }
+
+private:
+    uint32_t state_ = 1;
+};
+
 // The neighbours that a chain has yet to meet.
 class pending_neighbours {
 public:
@@ -22,10 +35,7 @@ public:
 
     bool empty() const { return rows_.empty(); }
 
-    int32_t take() {
-        if (shuffled_) std::swap(rows_[next_random() % rows_.size()], rows_.back());
-        return rows_.pop_back();
-    }
+    int32_t take() { return shuffled_ ? order_.take_from(rows_) : rows_.pop_back(); }
 
     // A piece of a neighbour, which takes its place in link order.
     [[nodiscard]] bool add(int32_t row) {
@@ -42,15 +52,10 @@ private:
     // With many neighbours they are therefore taken at random, which halves the chain as quicksort halves its range.
     static constexpr size_t most_in_link_order = 48;
 
-    uint32_t next_random() {
-        random_ = random_ * 1664525u + 1013904223u;
-        return random_ >> 8;
-    }
-
     chain_sweep& sweep_;
     chain_rows rows_;  // the next one last
     bool shuffled_ = false;
-    uint32_t random_ = 1;
+    random_order order_;
 };
 
 // Ends that only rounding keeps apart are one node. The chain in hand gives its place, since the chains that the walk
@@ -76,6 +81,31 @@ int node_pair(chain_pair& pair, bool project, bool cross) {
     return !project || !pair.pieces.empty() || gx_te_fuzzy_proj_prim(pair);
 }
 
+// A long path that lies ahead can be whittled down in the same way, by one short chain after another. When that is
+// under way, it is crossed out of turn with random neighbours until one cuts it. The pieces join those of `cut`.
+int halve_if_whittled(chain_pair& cut, int32_t row) {
+    constexpr uint32_t least_segments = 256, least_generation = 4;
+    chain_sweep& sweep = cut.sweep;
+    const uint32_t segments = segment_count(sweep.chain(row));
+    if (segments < least_segments || sweep.generation_of(row) < least_generation) return 1;
+
+    chain_rows others;
+    if (!sweep.ahead_meeting(sweep.chain(row).mer, others)) return 0;
+    random_order order;
+    // These tries cost no more than the copy that has just been made.
+    for (uint32_t tries = segments / segments_per_run; tries > 0 && !others.empty(); --tries) {
+        chain_pair pair{sweep, row, order.take_from(others), cut.tol, cut.rules};
+        if (pair.b == row || !is_straight(sweep.chain(pair.b))) continue;
+        bool same = false;
+        if (!gx_te_duplicates_prim(sweep.chain(row), sweep.chain(pair.b), nullptr, cut.rules, same) ||
+            !gx_te_fuzzy_int_prim(pair) || !cut.pieces.append_all(pair.pieces.span())) {
+            return 0;
+        }
+        if (!is_live(sweep.chain(row))) break;
+    }
+    return 1;
+}
+
 }  // namespace
 
 int gx_te_intersect_chains(chain_sweep& sweep, int32_t row, bool project, bool cross, double tol,
@@ -87,6 +117,9 @@ int gx_te_intersect_chains(chain_sweep& sweep, int32_t row, bool project, bool c
     while (is_live(sweep.chain(row)) && !pending.empty()) {
         chain_pair pair{sweep, row, pending.take(), tol, rules};
         if (!node_pair(pair, project, cross)) return 0;
+        for (size_t k = 0, count = pair.pieces.size(); cross && k < count; ++k) {
+            if (!halve_if_whittled(pair, pair.pieces[k])) return 0;
+        }
         if (!is_live(sweep.chain(row))) break;
         for (const int32_t piece : pair.pieces) {
             if (mers_meet(sweep.chain(piece).mer, sweep.chain(row).mer) && !pending.add(piece)) return 0;

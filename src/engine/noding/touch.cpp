@@ -13,6 +13,7 @@
 #include "engine/noding/coord_refs.hpp"
 #include "engine/noding/noding.hpp"
 #include "engine/noding/split.hpp"
+#include "runtime/sort.hpp"
 
 namespace {
 
@@ -131,37 +132,74 @@ int gx_te_fuzzy_int_path_touch_split(gx_te_chain& chain, std::span<const gx_te_c
     return 1;
 }
 
-bool cut_at_run_ends(nlst* chains, std::span<const int32_t> rows, const gx_te_rules& rules, nlst*& pieces) {
-    scratch_list<gx_te_coord_ref> refs;
-    if (!list_candidates(chains, rows, rules, refs) || !gx_te_duplicates_coord_count_matches(refs.span())) return false;
-    refs.remove_where([](const gx_te_coord_ref& ref) { return ref.link == ref_unlinked; });
+// A coverage yields every border twice. So that the copies do not all pile up, pieces are merged and linked in as soon
+// as no chain still to be cut can reach them.
+class piece_queue {
+public:
+    piece_queue(nlst* chains, const gx_te_rules& rules) : unstarted_(chains), rules_(rules) {}
 
-    const gx_te_coord_ref* end = refs.begin();
-    for (int32_t tag = 0; const int32_t row : rows) {
-        const gx_te_coord_ref* const first = end;
-        while (end != refs.end() && end->index == tag) ++end;
-        if (!announce_progress(rules) ||
-            !gx_te_fuzzy_int_path_touch_split(chain_at(chains, row), {first, end}, pieces, rules.tol.same_tol)) {
-            return false;
+    nlst*& pieces() { return pieces_.slot(); }
+
+    // No piece yet to come starts left of x.
+    [[nodiscard]] bool advance_to(double x) {
+        if (pieces_.size() < next_flush_) return true;
+        sort_chains(pieces_.get());
+        if (!gx_te_split_remove_duplicate_chains(pieces_.get(), rules_)) return false;
+        for (gx_te_chain& piece : pieces_) {
+            if (!is_live(piece)) {
+                gx_te_geo_free_chain(piece);
+            } else if (piece.mer.xmax < x && !unstarted_.insert(piece)) {
+                return false;
+            }
         }
-        ++tag;
+        pieces_.remove_where([](const gx_te_chain& piece) { return !piece.coords; });
+        next_flush_ = 2 * uint64_t{pieces_.size()} + batch;
+        return true;
     }
-    return true;
-}
+
+    [[nodiscard]] bool finish() {
+        chain_rows inserted;
+        return pieces_.empty() || gx_te_split_chain_by_list(pieces_.get(), unstarted_, rules_, inserted);
+    }
+
+private:
+    static constexpr uint64_t batch = 4096;
+
+    chain_sweep unstarted_;
+    const gx_te_rules& rules_;
+    owned_chain_list pieces_;
+    uint64_t next_flush_ = batch;
+};
 
 }  // namespace
 
-int gx_te_fuzzy_int_path_touch(nlst* chains, std::span<const int32_t> rows, bool& replaced, const gx_te_rules& rules) {
+int gx_te_fuzzy_int_path_touch(nlst* chains, std::span<const int32_t> listed, bool& replaced,
+                               const gx_te_rules& rules) {
     replaced = false;
-    owned_chain_list pieces;
-    if (!cut_at_run_ends(chains, rows, rules, pieces.slot())) return 0;
-    if (pieces.empty()) return 1;
+    chain_rows rows;
+    if (!rows.append_all(listed)) return 0;
+    sort_stably(rows,
+                [&](int32_t a, int32_t b) { return chain_at(chains, a).mer.xmin < chain_at(chains, b).mer.xmin; });
 
-    for (int32_t row : rows) {
-        if (!gx_te_process_chains_verify(chains, row)) return 0;
+    scratch_list<gx_te_coord_ref> shared;
+    if (!list_candidates(chains, rows.span(), rules, shared) || !gx_te_duplicates_coord_count_matches(shared.span())) {
+        return 0;
     }
-    chain_sweep unstarted(chains);
-    chain_rows inserted;
-    replaced = true;
-    return gx_te_split_chain_by_list(pieces.get(), unstarted, rules, inserted);
+    shared.remove_where([](const gx_te_coord_ref& ref) { return ref.link == ref_unlinked; });
+
+    piece_queue queue(chains, rules);
+    const gx_te_coord_ref* end = shared.begin();
+    for (int32_t tag = 0; int32_t row : rows) {
+        const gx_te_coord_ref* const first = end;
+        while (end != shared.end() && end->index == tag) ++end;
+        if (!announce_progress(rules) || !queue.advance_to(chain_at(chains, row).mer.xmin) ||
+            !gx_te_fuzzy_int_path_touch_split(chain_at(chains, row), {first, end}, queue.pieces(),
+                                              rules.tol.same_tol)) {
+            return 0;
+        }
+        replaced |= !is_live(chain_at(chains, row));
+        if (!gx_te_process_chains_verify(chains, row)) return 0;
+        ++tag;
+    }
+    return queue.finish();
 }

@@ -6,6 +6,7 @@
 #include "cogo/segment.hpp"
 #include "engine/noding/chain_views.hpp"
 #include "noded.hpp"
+#include "support/allocation.hpp"
 
 namespace {
 
@@ -158,6 +159,32 @@ TEST(Noding, LongPathsAreCutAtEveryCrossing) {
     EXPECT_EQ(live_chains(chains.get()).size(), 2 * (2000 + 500 + 1) + 3 * 500u);
 }
 
+TEST(Noding, ALongPathAheadIsCutByEveryLineThatStartsLeftOfIt) {
+    std::vector<test_point> zigzag;
+    for (int k = 0; k <= 4000; ++k) zigzag.push_back({k % 2 ? 1.0 : -1.0, double(k)});
+    std::vector<gx_te_chain> input{polyline(zigzag, 1)};
+    for (int k = 0; k < 400; ++k) input.push_back(polyline({{-2, 10 * k + 0.25}, {2, 10 * k + 0.25}}, 2));
+    const owned_chain_list chains = linked_list_of(input);
+    node_and_expect_inputs_kept(chains.get(), {}, 1e-5);
+    EXPECT_EQ(live_chains(chains.get()).size(), 401 + 2 * 400u);
+}
+
+TEST(Noding, EveryBorderOfALargeCoverageIsLeftOnce) {
+    constexpr int side = 50;
+    std::vector<gx_te_chain> parcels;
+    for (int k = 0; k < side * side; ++k) {
+        const double x = k % side, y = k / side;
+        parcels.push_back(polyline({{x, y}, {x, y + 1}, {x + 1, y + 1}, {x + 1, y}, {x, y}}, k + 1));
+    }
+    const owned_chain_list chains = linked_list_of(parcels);
+    ASSERT_TRUE(cut_shared_runs(chains.get()));
+    const auto shared = std::ranges::count_if(live_chains(chains.get()),
+                                              [](const gx_te_chain* chain) { return count_of(chain->left) == 1; });
+    // Runs along the rim are left to the intersection pass, so only the borders between inner parcels are certain.
+    EXPECT_GE(shared, 2 * (side - 2) * (side - 1));
+    node_and_expect_inputs_kept(chains.get(), {}, 1e-9);
+}
+
 gx_te_chain circle(test_point centre, double radius, int32_t id) {
     gx_te_chain chain = chain_of(chain_type::circle, {centre}, {parent(id)});
     chain.radius = radius;
@@ -231,6 +258,28 @@ TEST(Noding, PairsWithArcsCirclesAndSplines) {
         ASSERT_TRUE(node(chains.get()));
         EXPECT_EQ(live_chains(chains.get()).size(), c.pieces);
     }
+}
+
+TEST(Noding, FailsCleanlyWithoutMemory) {
+    std::vector<test_point> zigzag;
+    for (int k = 0; k <= 80; ++k) zigzag.push_back({k / 10.0 - 4, k % 2 ? 0.55 : 0.5});
+    const owned_chain_list input =
+        linked_list_of({polyline(zigzag), circle({0, 0}, 0.8, 2), spline(1, 3), polyline({{0, 2}, {3, 2}, {3, -1}}, 4),
+                        polyline({{0, 3}, {3, 2}, {3, -1}}, 5)});
+    size_t pieces = 0;
+    for_each_failing_allocation([&] {
+        owned_chain_list chains;
+        if (!gx_te_merge_chain_lists(chains.slot(), input.get()) || !node(chains.get())) {
+            EXPECT_TRUE(allocation_has_failed());
+            return;
+        }
+        const auto live = static_cast<size_t>(std::ranges::count_if(chains, is_live));
+        if (pieces != 0) {
+            EXPECT_EQ(live, pieces);
+        }
+        pieces = live;
+    });
+    EXPECT_GT(pieces, 5u);
 }
 
 }  // namespace
