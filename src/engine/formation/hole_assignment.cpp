@@ -29,9 +29,9 @@ int gx_te_neg_in_pos(nlst* polygons, std::span<const int32_t> negatives, nlst* c
     gx_te_adgvec2_grid grid;
     for (const gx_te_poly& ring : polys_of(polygons).subspan(first_walked_poly)) {
         const vector_2d origin = ray_origin(ring);
-        if (is_negative(ring) && !(grid.ray_xs.append(origin.x) && grid.ray_ys.append(origin.y))) return 0;
+        if (is_negative(ring) && !(grid.x.origins.append(origin.x) && grid.y.origins.append(origin.y))) return 0;
     }
-    if (grid.ray_ys.size() == 1) {
+    if (grid.y.origins.size() == 1) {
         gx_te_neg_link_pending(polygons, negatives, poly_at(polygons, outside_poly));
         return 1;
     }
@@ -59,14 +59,14 @@ int gx_te_neg_in_pos_grid(std::span<const int32_t> negatives, const gx_te_adgvec
 
 int32_t gx_te_neg_find_poly_of_closest_vector(const gx_te_adgvec2_grid& grid, const gx_te_poly& ring) {
     const vector_2d origin = ray_origin(ring);
-    const size_t row = grid.row_of(origin.y);
+    const size_t row = grid.y.band_of(origin.y);
     ray_hit best;
-    for (size_t column = grid.column_of(origin.x); column < grid.columns(); ++column) {
+    for (size_t column = grid.x.band_of(origin.x); column < grid.x.bands(); ++column) {
         for (const uint32_t segment : gx_te_gen_adgvec2_grid_pos(grid, row, column)) {
             gx_te_ray_test_segment(grid.segments[segment], origin, best);
         }
         // A long segment may be met far beyond the cell in which it was found.
-        if (column < grid.column_edges.size() && best.x < grid.column_edges[column]) break;
+        if (best.x < grid.x.end_of(column)) break;
     }
     if (!best.segment) return no_poly;
     return best.segment->p1.y > best.segment->p0.y ? best.segment->polyl : best.segment->polyr;

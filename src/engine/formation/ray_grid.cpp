@@ -8,17 +8,16 @@
 namespace {
 
 constexpr uint64_t most_entries_per_segment = 8;
-// So few rays are served as quickly by a single cell.
-constexpr size_t least_stride = 8;
 
-// How many of the ascending edges lie at or below the value.
-size_t edges_up_to(const scratch_list<double>& edges, double value) {
-    return static_cast<size_t>(std::upper_bound(edges.begin(), edges.end(), value) - edges.begin());
+void sort_origins(grid_axis& axis) {
+    sort_stably(axis.origins);
+    axis.origins.keep_first(
+        static_cast<size_t>(std::unique(axis.origins.begin(), axis.origins.end()) - axis.origins.begin()));
 }
 
-bool some_ray_between(const gx_te_adgvec2_grid& grid, double low, double high) {
-    const double* const lowest = std::lower_bound(grid.ray_ys.begin(), grid.ray_ys.end(), low);
-    return lowest != grid.ray_ys.end() && *lowest <= high;
+axis_span span_on(const grid_axis& axis, double a, double b) {
+    const uint32_t first = axis.place_of(a), second = axis.place_of(b);
+    return {std::min(first, second), std::max(first, second)};
 }
 
 template <class Point>
@@ -35,10 +34,8 @@ struct cell_range {
 };
 
 cell_range cells_of(const adgvec2& segment, const gx_te_adgvec2_grid& grid) {
-    const size_t columns[] = {grid.column_of(segment.p0.x), grid.column_of(segment.p1.x)};
-    const size_t rows[] = {grid.row_of(segment.p0.y), grid.row_of(segment.p1.y)};
-    return {std::min(columns[0], columns[1]), std::max(columns[0], columns[1]), std::min(rows[0], rows[1]),
-            std::max(rows[0], rows[1])};
+    return {grid.x.band_at(segment.in_x.low), grid.x.band_at(segment.in_x.high), grid.y.band_at(segment.in_y.low),
+            grid.y.band_at(segment.in_y.high)};
 }
 
 // Calls visit(cell, row of the segment) for every entry.
@@ -48,28 +45,36 @@ void for_each_entry(const gx_te_adgvec2_grid& grid, Visit visit) {
         const cell_range cells = cells_of(grid.segments[segment], grid);
         for (size_t row = cells.first_row; row <= cells.last_row; ++row) {
             for (size_t column = cells.first_column; column <= cells.last_column; ++column) {
-                visit(row * grid.columns() + column, segment);
+                visit(row * grid.x.bands() + column, segment);
             }
         }
     }
 }
 
-bool draw_edges(const scratch_list<double>& origins, size_t stride, scratch_list<double>& edges) {
-    edges.clear();
-    for (size_t i = stride; i < origins.size(); i += stride) {
-        if ((edges.empty() || origins[i] > edges.back()) && !edges.append(origins[i])) return false;
-    }
-    return true;
+// Makes the bands at least as wide as the mean segment is.
+void fit_bands(grid_axis& axis, const scratch_list<adgvec2>& segments, axis_span adgvec2::*span) {
+    uint64_t places = 0;
+    for (const adgvec2& segment : segments) places += (segment.*span).high - (segment.*span).low;
+    for (axis.shift = 0; places >> axis.shift > segments.size();) ++axis.shift;
 }
+
+uint64_t cell_count(const gx_te_adgvec2_grid& grid) { return uint64_t{grid.x.bands()} * grid.y.bands(); }
+
+void halve_cell_count(gx_te_adgvec2_grid& grid) { ++(grid.x.bands() >= grid.y.bands() ? grid.x : grid.y).shift; }
 
 }  // namespace
 
-size_t gx_te_adgvec2_grid::column_of(double x) const { return edges_up_to(column_edges, x); }
-size_t gx_te_adgvec2_grid::row_of(double y) const { return edges_up_to(row_edges, y); }
+uint32_t grid_axis::place_of(double value) const {
+    return static_cast<uint32_t>(std::upper_bound(origins.begin(), origins.end(), value) - origins.begin());
+}
+
+double grid_axis::end_of(size_t band) const {
+    return band + 1 < bands() ? origins[((band + 1) << shift) - 1] : infinity;
+}
 
 int gx_te_gen_adgvec2_fill(nlst* chains, gx_te_adgvec2_grid& grid) {
-    sort_stably(grid.ray_xs);
-    sort_stably(grid.ray_ys);
+    sort_origins(grid.x);
+    sort_origins(grid.y);
     owned_list<st_coord> stroke;
     for (const gx_te_chain& chain : chains_after_sentinel(chains)) {
         if (!is_live(chain) || !is_linear(chain)) continue;
@@ -83,8 +88,16 @@ int gx_te_gen_adgvec2_fill(nlst* chains, gx_te_adgvec2_grid& grid) {
 
 int gx_te_gen_adgvec2_load(const gx_te_chain& chain, const st_coord& from, const st_coord& to,
                            gx_te_adgvec2_grid& grid) {
-    if (from.y == to.y || !some_ray_between(grid, std::min(from.y, to.y), std::max(from.y, to.y))) return 1;
-    return grid.segments.append({{from.x, from.y}, {to.x, to.y}, chain.polyl, chain.polyr});
+    if (from.y == to.y) return 1;
+    const double bottom = std::min(from.y, to.y), top = std::max(from.y, to.y);
+    const double* const lowest_ray = std::lower_bound(grid.y.origins.begin(), grid.y.origins.end(), bottom);
+    if (lowest_ray == grid.y.origins.end() || !(*lowest_ray <= top)) return 1;
+    return grid.segments.append({{from.x, from.y},
+                                 {to.x, to.y},
+                                 chain.polyl,
+                                 chain.polyr,
+                                 span_on(grid.x, from.x, to.x),
+                                 span_on(grid.y, from.y, to.y)});
 }
 
 uint64_t gx_te_gen_adgvec2_count(const gx_te_adgvec2_grid& grid) {
@@ -97,19 +110,16 @@ uint64_t gx_te_gen_adgvec2_count(const gx_te_adgvec2_grid& grid) {
 }
 
 int gx_te_gen_adgvec2_index(gx_te_adgvec2_grid& grid) {
+    fit_bands(grid.x, grid.segments, &adgvec2::in_x);
+    fit_bands(grid.y, grid.segments, &adgvec2::in_y);
+    while (cell_count(grid) > std::max(grid.segments.size(), 1u)) halve_cell_count(grid);
     uint64_t entries = 0;
-    size_t stride = std::max<size_t>(least_stride, saturated<uint32_t>(std::sqrt(grid.ray_ys.size())));
-    do {
-        if (!draw_edges(grid.ray_xs, stride, grid.column_edges) || !draw_edges(grid.ray_ys, stride, grid.row_edges)) {
-            return 0;
-        }
-        entries = gx_te_gen_adgvec2_count(grid);
-        stride *= 2;
-    } while (entries > most_entries_per_segment * grid.segments.size());
+    while ((entries = gx_te_gen_adgvec2_count(grid)) > most_entries_per_segment * grid.segments.size()) {
+        halve_cell_count(grid);
+    }
 
     // A counting sort: each cell's slot first holds where the cell ends, and is counted down as the cell fills.
-    const uint64_t cells = uint64_t{grid.columns()} * (uint64_t{grid.row_edges.size()} + 1);
-    if (!grid.cell_starts.resize(cells + 1) || !grid.entries.resize_uninitialised(entries)) return 0;
+    if (!grid.cell_starts.resize(cell_count(grid) + 1) || !grid.entries.resize_uninitialised(entries)) return 0;
     for_each_entry(grid, [&](size_t cell, uint32_t) { ++grid.cell_starts[cell]; });
     std::partial_sum(grid.cell_starts.begin(), grid.cell_starts.end(), grid.cell_starts.begin());
     for_each_entry(grid, [&](size_t cell, uint32_t segment) { grid.entries[--grid.cell_starts[cell]] = segment; });
@@ -117,6 +127,6 @@ int gx_te_gen_adgvec2_index(gx_te_adgvec2_grid& grid) {
 }
 
 std::span<const uint32_t> gx_te_gen_adgvec2_grid_pos(const gx_te_adgvec2_grid& grid, size_t row, size_t column) {
-    const size_t cell = row * grid.columns() + column;
+    const size_t cell = row * grid.x.bands() + column;
     return grid.entries.span().subspan(grid.cell_starts[cell], grid.cell_starts[cell + 1] - grid.cell_starts[cell]);
 }
