@@ -8,6 +8,8 @@
 // as the tree is high. A box with a NaN meets nothing. Up to 32 boxes need no allocation.
 #pragma once
 
+#include <bit>
+
 #include "cogo/coord.hpp"
 #include "runtime/list.hpp"
 
@@ -61,6 +63,12 @@ public:
     uint32_t size() const { return width(0); }
     box2d bounds() const { return size() ? box(root()) : empty_box; }
 
+    // The rows under one box of a sequential index. Ids are below run_count().
+    struct row_run {
+        uint32_t id, first, count;
+    };
+    uint32_t run_count() const { return level_start_[top_level_ + 1]; }
+
     // Visits the rows whose box passes the test. The test must also pass for any box that encloses such a box.
     template <class Test, class Visit>
     bool for_each_passing(Test test, Visit visit) const {
@@ -72,6 +80,18 @@ public:
         return for_each_passing([&](const box2d& b) { return boxes_meet(b, query); }, visit);
     }
 
+    // Among rows `first` to `end` - 1 of a sequential index, visit(first row, last row) for runs that cover those which
+    // meet the query. A run of more than one row comes only from a box that keeps clear of `detail`.
+    template <class Visit>
+    bool for_each_run_meeting(uint32_t first, uint32_t end, const box2d& query, const box2d& detail,
+                              Visit visit) const {
+        if (first >= end) return true;
+        const uint32_t level =
+            (static_cast<uint32_t>(std::bit_width(first ^ (end - 1))) + fan_out_bits - 1) / fan_out_bits;
+        const node above_all{level, static_cast<uint32_t>(uint64_t{first} >> fan_out_bits * level)};
+        return !boxes_meet(box(above_all), query) || search_runs(above_all, {first, end, query, detail}, visit);
+    }
+
     // Replaces `rows` by those that meet the query, in ascending order. False without memory.
     [[nodiscard]] bool rows_meeting(const box2d& query, scratch_list<uint32_t>& rows) const;
 
@@ -79,14 +99,20 @@ public:
     template <class Visit>
     bool for_each_meeting_pair(const box_index& other, Visit visit) const {
         return size() == 0 || !boxes_meet(bounds(), other.bounds()) || other.size() == 0 ||
-               join(root(), other, other.root(), visit);
+               join(root(), other, other.root(), never_apart, visit);
     }
 
     // visit(lower row, higher row) for all boxes of this index that meet each other, in no particular order.
     template <class Visit>
     bool for_each_meeting_pair(Visit visit) const {
+        return for_each_meeting_pair_unless(never_apart, visit);
+    }
+
+    // The same for a caller that knows more than the boxes tell: no pair comes from two runs that are apart(run, run).
+    template <class Apart, class Visit>
+    bool for_each_meeting_pair_unless(Apart apart, Visit visit) const {
         auto ordered = [&](uint32_t a, uint32_t b) { return visit(std::min(a, b), std::max(a, b)); };
-        return size() == 0 || join_within(root(), ordered);
+        return size() == 0 || join_within(root(), apart, ordered);
     }
 
     // The least measure(row here, row in the other index), or `limit` when none is less. The measure is a distance
@@ -99,7 +125,7 @@ public:
     }
 
 private:
-    static constexpr uint32_t fan_out = 8;
+    static constexpr uint32_t fan_out_bits = 3, fan_out = 1 << fan_out_bits;
     static constexpr uint32_t max_levels = 12;  // 8^11 exceeds any count
 
     struct node {
@@ -117,6 +143,13 @@ private:
     static node first_child(node n) { return {n.level - 1, n.place * fan_out}; }
     uint32_t children_end(node n) const { return std::min((n.place + 1) * fan_out, width(n.level - 1)); }
 
+    row_run run_of(node n) const {
+        const uint64_t rows = uint64_t{1} << fan_out_bits * n.level, first = n.place * rows;
+        return {level_start_[n.level] + n.place, static_cast<uint32_t>(first),
+                static_cast<uint32_t>(std::min(rows, size() - first))};
+    }
+    static constexpr auto never_apart = [](row_run, row_run) { return false; };
+
     // The node's own box has passed.
     template <class Test, class Visit>
     bool search(node n, Test& test, Visit& visit) const {
@@ -128,34 +161,54 @@ private:
         return true;
     }
 
-    // The two nodes' boxes meet. The higher node is opened.
+    struct run_search {
+        uint32_t first, end;
+        const box2d &query, &detail;
+    };
+
+    // The node's own box meets the query.
     template <class Visit>
-    bool join(node a, const box_index& other, node b, Visit& visit) const {
+    bool search_runs(node n, const run_search& wanted, Visit& visit) const {
+        const row_run run = run_of(n);
+        const uint32_t first = std::max(run.first, wanted.first), end = std::min(run.first + run.count, wanted.end);
+        if (first >= end) return true;
+        if (n.level == 0 || !boxes_meet(box(n), wanted.detail)) return visit(first, end - 1);
+        const uint32_t places_end = children_end(n);
+        for (node child = first_child(n); child.place < places_end; ++child.place) {
+            if (boxes_meet(box(child), wanted.query) && !search_runs(child, wanted, visit)) return false;
+        }
+        return true;
+    }
+
+    // The two nodes' boxes meet. The higher node is opened.
+    template <class Apart, class Visit>
+    bool join(node a, const box_index& other, node b, Apart& apart, Visit& visit) const {
+        if (apart(run_of(a), other.run_of(b))) return true;
         if (a.level == 0 && b.level == 0) return visit(row_of(a), other.row_of(b));
         if (a.level >= b.level) {
             const box2d target = other.box(b);
             const uint32_t end = children_end(a);
             for (node child = first_child(a); child.place < end; ++child.place) {
-                if (boxes_meet(box(child), target) && !join(child, other, b, visit)) return false;
+                if (boxes_meet(box(child), target) && !join(child, other, b, apart, visit)) return false;
             }
         } else {
             const box2d target = box(a);
             const uint32_t end = other.children_end(b);
             for (node child = first_child(b); child.place < end; ++child.place) {
-                if (boxes_meet(other.box(child), target) && !join(a, other, child, visit)) return false;
+                if (boxes_meet(other.box(child), target) && !join(a, other, child, apart, visit)) return false;
             }
         }
         return true;
     }
 
-    template <class Visit>
-    bool join_within(node n, Visit& visit) const {
+    template <class Apart, class Visit>
+    bool join_within(node n, Apart& apart, Visit& visit) const {
         if (n.level == 0) return true;
         const uint32_t end = children_end(n);
         for (node a = first_child(n); a.place < end; ++a.place) {
-            if (a.level > 0 && !join_within(a, visit)) return false;
+            if (a.level > 0 && !join_within(a, apart, visit)) return false;
             for (node b{a.level, a.place + 1}; b.place < end; ++b.place) {
-                if (boxes_meet(box(a), box(b)) && !join(a, *this, b, visit)) return false;
+                if (boxes_meet(box(a), box(b)) && !join(a, *this, b, apart, visit)) return false;
             }
         }
         return true;

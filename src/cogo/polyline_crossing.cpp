@@ -8,6 +8,7 @@
 #include <optional>
 #include <tuple>
 
+#include "cogo/close_segments.hpp"
 #include "cogo/intersection.hpp"
 #include "cogo/polyline.hpp"
 #include "cogo/segment.hpp"
@@ -171,7 +172,7 @@ public:
     void run(const box_index& segments) {
         // The closing vertex is shared only within the tolerance, so those two boxes need not meet.
         if (closed_ && !test_pair(0, last_)) return;
-        segments.for_each_meeting_pair([this](uint32_t low, uint32_t high) {
+        for_each_close_segment_pair(points_, segments, tolerance_, [this](uint32_t low, uint32_t high) {
             if (high == low + 1 && cannot_fold_back(points_[low], points_[high], points_[high + 1], tolerance_))
                 return true;
             return (closed_ && low == 0 && high == last_) || test_pair(low, high);

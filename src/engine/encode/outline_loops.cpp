@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "cogo/close_segments.hpp"
 #include "cogo/orientation.hpp"
 #include "cogo/polyline.hpp"
 #include "cogo/ring.hpp"
@@ -91,8 +92,9 @@ private:
 
     bool find_passages() {
         box_index index;
-        if (!index_segments(index, line_) ||
-            !index.for_each_meeting_pair([&](uint32_t a, uint32_t b) { return add_if_crossing(a, b); })) {
+        if (!index_segments(index, line_) || !for_each_close_segment_pair(line_, index, 0, [&](uint32_t a, uint32_t b) {
+                return add_if_crossing(a, b);
+            })) {
             return false;
         }
         sort_stably(passages_, [](const passage& p, const passage& q) {

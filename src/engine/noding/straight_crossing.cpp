@@ -2,6 +2,7 @@
 //
 // The segment test snaps to the ends of its first segment before those of its second. So that the result does not
 // depend on how a pair was found, the segment whose box starts further left always goes first.
+#include "cogo/close_segments.hpp"
 #include "cogo/segment.hpp"
 #include "engine/noding/chain_views.hpp"
 #include "engine/noding/crossing.hpp"
@@ -150,6 +151,6 @@ int gx_te_fuzzy_int_self_sweep(gx_te_chain& chain, hit_list& hits) {
     };
     box_index segments;
     const auto box_at = [&](uint32_t k) { return box_of(vertices[k], vertices[k + 1]); };
-    return segments.build(count, box_layout::sequential, box_at) && segments.for_each_meeting_pair(try_pair) &&
-           found.append_to(hits);
+    return segments.build(count, box_layout::sequential, box_at) &&
+           for_each_close_segment_pair<gx_te_coord>(vertices, segments, tol, try_pair) && found.append_to(hits);
 }

@@ -1,0 +1,55 @@
+#include "cogo/close_segments.hpp"
+
+#include <random>
+#include <set>
+
+#include "cogo/segment.hpp"
+#include "points.hpp"
+
+namespace {
+
+using segment_pairs = std::set<std::pair<uint32_t, uint32_t>>;
+
+points spikes(int count, const st_coord& centre) {
+    points ring;
+    for (int k = 0; k <= count; ++k) ring.push_back(centre + (k % 2 ? 100 : 10) * unit_vector_at(two_pi * k / count));
+    return ring;
+}
+
+segment_pairs close_pairs(const points& line, double tol) {
+    box_index segments;
+    EXPECT_TRUE(index_segments(segments, line));
+    segment_pairs pairs;
+    for_each_close_segment_pair<st_coord>(line, segments, tol,
+                                          [&](uint32_t a, uint32_t b) { return pairs.emplace(a, b).second; });
+    return pairs;
+}
+
+TEST(CloseSegments, RadialSpikesAreNotAllPairedUp) {
+    constexpr int count = 4000;
+    EXPECT_LT(close_pairs(spikes(count, xy(0, 0)), default_work_tolerance).size(), 20u * count);
+}
+
+TEST(CloseSegments, NoPairThatMeetsIsLeftOut) {
+    constexpr double tol = 1e-3;
+    std::mt19937 random(1);
+    for (const st_coord& centre : {xy(0, 0), xy(500000, 4000000)}) {
+        points line = spikes(1200, centre);
+        for (int moved = 0; moved < 40; ++moved) {
+            // Onto the middle of a spike nearby, or just short of it.
+            const size_t k = random() % (line.size() - 10);
+            line[k] = line[k + 4] + 0.5 * (line[k + 5] - line[k + 4]) + moved % 2 * vector_2d{tol / 9, tol / 9};
+        }
+        const segment_pairs pairs = close_pairs(line, tol);
+        for (uint32_t b = 1; b + 1 < line.size(); ++b) {
+            for (uint32_t a = 0; a < b; ++a) {
+                st_coord point;
+                const bool meet = boxes_meet(box_of(line[a], line[a + 1]), box_of(line[b], line[b + 1])) &&
+                                  segments_meet(line[a], line[a + 1], line[b], line[b + 1], point, tol);
+                ASSERT_TRUE(!meet || pairs.contains({a, b})) << a << " " << b;
+            }
+        }
+    }
+}
+
+}  // namespace
