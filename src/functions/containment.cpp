@@ -101,7 +101,7 @@ finding pred_contained_by_polygon_polygon(pred_polygon_edge_index& polygon, pred
     if (!own_rings.follow_all(polygon.edges.span())) return own_rings.kept_away();
 
     // An exterior that surrounds the polygon without touching it cannot enter it.
-    const uint32_t first_suspect = own_rings.met_rings() ? 0 : container.exterior_edges;
+    const uint32_t first_suspect = own_rings.met_rings() ? 0 : container.parts[0].end;
     side_watch other_rings(polygon, polygon_side::inside);
     const auto stays_out = [&](uint32_t row) {
         return row < first_suspect || other_rings.follow(container.edges[row]);

@@ -6,10 +6,7 @@
 
 namespace {
 
-// Beyond this many rings or curves, their stored order says little about where their edges lie.
-constexpr uint32_t most_sequential_runs = 32;
-
-bool add_run(pred_polygon_edge_index& index, std::span<const st_coord> vertices) {
+bool add_part(pred_polygon_edge_index& index, std::span<const st_coord> vertices) {
     if (vertices.empty()) return false;
     const uint32_t first = index.edges.size();
     // The spare place is for an edge that closes a ring.
@@ -17,23 +14,22 @@ bool add_run(pred_polygon_edge_index& index, std::span<const st_coord> vertices)
         !index.edges.resize_uninitialised(first + vertices.size() - 1)) {
         return false;
     }
-    box2d envelope = united(index.envelope, box_of(vertices.front()));
+    box2d bounds = united(empty_box, box_of(vertices.front()));
     for (size_t i = 1; i < vertices.size(); ++i) {
         index.edges[first + i - 1] = {position_of(vertices[i - 1]), position_of(vertices[i])};
-        envelope = united(envelope, box_of(vertices[i]));
+        bounds = united(bounds, box_of(vertices[i]));
     }
-    index.envelope = envelope;
-    ++index.runs;
-    return true;
+    index.envelope = united(index.envelope, bounds);
+    return index.parts.append({first, index.edges.size(), bounds});
 }
 
 bool pred_polygon_edge_index_add_ring(pred_polygon_edge_index& index, std::span<const st_coord> ring) {
-    if (!add_run(index, ring)) return false;
+    if (!add_part(index, ring)) return false;
     // A ring need only close within the tolerance, and a ray must not slip through the gap.
     if (!same_xy(ring.back(), ring.front()) && !index.edges.append({position_of(ring.back()), position_of(ring[0])})) {
         return false;
     }
-    if (index.runs == 1) index.exterior_edges = index.edges.size();
+    index.parts.back().end = index.edges.size();
     return true;
 }
 
@@ -83,16 +79,17 @@ pred_polygon_edge_index* edge_index_in(vxgeo_so_slot& slot, st_geometric_primiti
     if (primitive.type == VXGEO_POLYGON) return edge_index_in(slot, primitive.body.polygon);
     // Curve by curve, since a path need not be contiguous.
     return index_filled_once(slot, [&](pred_polygon_edge_index& index) {
-        return for_each_curve(primitive, [&](st_curve& curve) { return add_run(index, vertices_of(curve)); });
+        return for_each_curve(primitive, [&](st_curve& curve) { return add_part(index, vertices_of(curve)); });
     });
 }
 
 void expect_queries(pred_polygon_edge_index& index, uint64_t count) {
     index.queries += count;
     if (index.tree.size() > 0 || index.queries <= saturated<uint32_t>(std::log(index.edges.size() + 1.0)) + 1) return;
-    const box_layout layout = index.runs > most_sequential_runs ? box_layout::scattered : box_layout::sequential;
-    static_cast<void>(
-        index.tree.build(index.edges.size(), layout, [&](uint32_t row) { return box_of(index.edges[row]); }));
+    const auto part_box = [&](uint32_t row) { return index.parts[row].bounds; };
+    const auto edge_box = [&](uint32_t row) { return box_of(index.edges[row]); };
+    static_cast<void>(index.part_tree.build(index.parts.size(), box_layout::scattered, part_box) &&
+                      index.tree.build(index.edges.size(), box_layout::sequential, edge_box));
 }
 
 polygon_side side_of(pred_polygon_edge_index& polygon, vector_2d origin, vector_2d offset) {
@@ -100,17 +97,19 @@ polygon_side side_of(pred_polygon_edge_index& polygon, vector_2d origin, vector_
     const vector_2d point = origin + offset;
     const double rounding = std::numeric_limits<double>::epsilon() * (std::fabs(point.x) + std::fabs(point.y));
     const bool leftwards = point.x - polygon.envelope.xmin < polygon.envelope.xmax - point.x;
-    box2d ray = widened(box_of(coord_at(point)), rounding);
+    const box2d spot = widened(box_of(coord_at(point)), rounding + model_tolerance);
+    box2d ray = spot;
     if (leftwards) {
         ray.xmin = -infinity;
     } else {
         ray.xmax = infinity;
     }
 
+    // Away from the point, edges in a row cross the ray an odd number of times just when their chord does.
     const edge_passage crossing = leftwards ? edge_passage::left : edge_passage::right;
     bool inside = false;
-    const bool off_the_rings = for_each_edge_near(polygon, ray, [&](uint32_t row) {
-        const plane_edge& edge = polygon.edges[row];
+    const bool off_the_rings = for_each_stretch_meeting(polygon, ray, spot, [&](uint32_t first, uint32_t last) {
+        const plane_edge edge{polygon.edges[first].from, polygon.edges[last].to};
         const edge_passage passage = passage_of_edge(coord_at({0, 0}), coord_at(edge.from - origin - offset),
                                                      coord_at(edge.to - origin - offset));
         if (passage == crossing) inside = !inside;

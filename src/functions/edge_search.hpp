@@ -22,17 +22,29 @@ pred_polygon_edge_index* edge_index_in(vxgeo_so_slot& slot, st_geometric_primiti
 // the answers are the same, only slower.
 void expect_queries(pred_polygon_edge_index& index, uint64_t count);
 
+// visit(first row, last row) for the edges whose boxes meet the query, until a visit answers false. Away from `detail`,
+// which lies within the query, one visit may stand for many edges in a row, and whole parts may be left out.
+template <class Visit>
+bool for_each_stretch_meeting(pred_polygon_edge_index& index, const box2d& query, const box2d& detail, Visit visit) {
+    if (!boxes_meet(index.envelope, detail)) return true;
+    if (index.tree.size() == 0) expect_queries(index, 1);
+    if (index.tree.size() > 0) {
+        return index.part_tree.for_each_meeting(detail, [&](uint32_t part) {
+            return index.tree.for_each_run_meeting(index.parts[part].first, index.parts[part].end, query, detail,
+                                                   visit);
+        });
+    }
+    for (uint32_t row = 0; row < index.edges.size(); ++row) {
+        if (boxes_meet(box_of(index.edges[row]), query) && !visit(row, row)) return false;
+    }
+    return true;
+}
+
 // visit(row) for each edge whose box comes within the tolerance of the given one, until a visit answers false.
 template <class Visit>
 bool for_each_edge_near(pred_polygon_edge_index& index, const box2d& box, Visit visit) {
     const box2d query = widened(box, model_tolerance);
-    if (!boxes_meet(index.envelope, query)) return true;
-    if (index.tree.size() == 0) expect_queries(index, 1);
-    if (index.tree.size() > 0) return index.tree.for_each_meeting(query, visit);
-    for (uint32_t row = 0; row < index.edges.size(); ++row) {
-        if (boxes_meet(box_of(index.edges[row]), query) && !visit(row)) return false;
-    }
-    return true;
+    return for_each_stretch_meeting(index, query, query, [&](uint32_t row, uint32_t) { return visit(row); });
 }
 
 // visit(run, near) for the edges in short runs, until a visit answers false. A run that is not `near` keeps clear of

@@ -10,14 +10,22 @@ struct plane_edge {
     vector_2d from, to;
 };
 
+// One ring or curve: edges `first` to `end` - 1, each of which starts where the one before it ends.
+struct edge_part {
+    uint32_t first, end;
+    box2d bounds;
+};
+
 // The segments of one polygon or line, ring by ring or curve by curve.
 struct pred_polygon_edge_index {
     scratch_list<plane_edge> edges;
-    uint32_t exterior_edges = 0;  // how many of the first edges form a polygon's exterior
-    uint32_t runs = 0;            // rings or curves
+    scratch_list<edge_part, 1> parts;  // a polygon's exterior first
     box2d envelope = empty_box;
     uint64_t queries = 0;  // made or announced so far
-    box_index tree;        // empty until the queries are enough to pay for it
+
+    // Of the edges, in their order, and of the parts. To be used once the first is not empty, which it stays until the
+    // queries are enough to pay for it.
+    box_index tree, part_tree;
 };
 
 // Releases the index that a slot holds, if any, and leaves the slot empty.

@@ -177,6 +177,28 @@ TEST(OverlapAndContainment, ManyPrimitivesArePairedThroughTheirEnvelopes) {
     EXPECT_EQ(ask(pred_overlaps_wstate, between, squares), 0);
 }
 
+// Each point's ray passes many teeth and holes, which the search takes by whole stretches or not at all.
+TEST(OverlapAndContainment, PointsAreLocatedAmongTheTeethAndHolesOfAComb) {
+    constexpr int teeth = 60;
+    std::ostringstream exterior, holes;
+    for (int x = 0; x < 8 * teeth; x += 8) {
+        exterior << x << " 0, " << x << " 6, " << x + 6 << " 6, " << x + 6 << " 0, ";
+        holes << (x ? ", " : "") << "Box(" << x + 2 << " 2, " << x + 4 << " 4)";
+    }
+    owned_geometry comb =
+        geometry_from("Polygon(Line(" + exterior.str() + "500 0, 500 -2, 0 -2, 0 0), LIST{" + holes.str() + "})");
+    const owned_state state = state_for(comb);
+    for (int x = 0; x < 8 * teeth; ++x) {
+        for (int y = -1; y <= 7; ++y) {
+            owned_geometry point = geometry_from("Point(" + std::to_string(x) + " " + std::to_string(y) + ")");
+            const bool covered = y <= 0 || (y <= 6 && x % 8 != 7 && !(x % 8 == 3 && y == 3));
+            int result = -9;
+            ASSERT_EQ(pred_overlaps_wstate(comb.get(), state.get(), point.get(), nullptr, &result), 1);
+            ASSERT_EQ(result, covered) << x << " " << y;
+        }
+    }
+}
+
 TEST(PreparedState, SurvivesTheReversalOfARingAndIsRefusedForAnotherGeometry) {
     owned_geometry square = geometry_from("Polygon(0 0, 4 0, 4 4, 0 4, 0 0)"), point = geometry_from("Point(2 2)");
     const owned_state state = state_for(square);
