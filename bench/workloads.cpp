@@ -2,6 +2,7 @@
 // workloads time.
 #include "workloads.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -66,8 +67,11 @@ void relate(benchmark::State& state, shape_maker shape, int n) {
 
 // ---- Formats
 
+struct library_free {
+    void operator()(void* bytes) const { gx_free(bytes); }
+};
 template <class T>
-using library_owned = std::unique_ptr<T, decltype([](T* bytes) { gx_free(bytes); })>;
+using library_owned = std::unique_ptr<T, library_free>;
 
 struct native_blob {
     static library_owned<void> write(geometry& g) {
