@@ -14,7 +14,7 @@ namespace {
 std::optional<double> simple_exterior_area(st_geometric_primitive& primitive) {
     if (primitive.type != VXGEO_POLYGON || !primitive.body.polygon.valid) return std::nullopt;
     st_path& exterior = primitive.body.polygon.exterior;
-    if (!exterior.vertices && !(exterior.contiguous && vxgeo_path(&exterior))) return std::nullopt;
+    if (!join_if_contiguous(exterior) || !exterior.vertices) return std::nullopt;
 
     const gx_te_cogo_polyline ring = polyline_over(vertices_of(exterior));
     double area = 0;

@@ -1,6 +1,7 @@
 // Setting up, running and answering for one engine run.
 #include "functions/engine_call.hpp"
 
+#include "geometry/check.hpp"
 #include "geometry/records.hpp"
 #include "runtime/trace.hpp"
 
@@ -45,7 +46,7 @@ void engine_call::add_primitives(const spatialobject& geometry) {
         lone.list.tally = lone.list.capacity = 1;
         gx_te_spatialobject_init(lone.geometry, geometry.csid);
         lone.geometry.primitives = &lone.list;
-        vxgeo_prepare_geometry(&lone.geometry);
+        has_all_inputs_ = try_prepare_geometry(lone.geometry);
         add(&lone.geometry);
     }
 }

@@ -50,10 +50,10 @@ nlst* thinned_vertices(const st_path& path, double tol) {
 
 // A contiguous path becomes one polyline.
 bool func_filter_tol_path(st_path& path, double tol) {
-    // A join that fails and leaves the flag set has run out of memory.
-    if (!path.vertices && path.contiguous && !vxgeo_path(&path) && path.contiguous) return false;
-    if (!path.vertices)
+    if (!join_if_possible(path)) return false;
+    if (!path.vertices) {
         return for_each_curve(path, [tol](st_curve& curve) { return func_filter_tol_curve(curve, tol); });
+    }
 
     owned_curve line;
     nlst* curves = nullptr;

@@ -40,11 +40,9 @@ int func_clean_dissolve_islands(spatialobject& geometry, const gx_te_rules& rule
         vxgeo_free_polygon(primitive.body.polygon);
         return true;
     });
-    if (succeeded && changed) {
-        geometry.centroid = unset_coord;
-        vxgeo_prepare_geometry(&geometry);
-    }
-    return succeeded;
+    if (!succeeded || !changed) return succeeded;
+    geometry.centroid = unset_coord;
+    return finish_output(geometry);
 }
 
 int func_adjust_fuzzy(spatialobject* g, spatialobject* reference, double tolerance, spatialobject* out, int* result) {

@@ -182,7 +182,7 @@ private:
         path.centroid = all.mean();
         if (all.count == 0) return all;
 
-        if (!path.vertices && path.contiguous && !vxgeo_path(&path)) {
+        if (!join_if_contiguous(path)) {
             out_of_memory_ |= path.contiguous && std::ranges::none_of(curves, lacks_vertices);
         }
         // Most rings are a single curve, whose centroid is then the ring's too.

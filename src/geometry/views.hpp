@@ -39,6 +39,10 @@ inline std::span<st_coord> vertices_of(st_path& path) {
     return !path.contiguous || path.vertices || vxgeo_path(&path);
 }
 
+// The same for a caller that can go on without the list: false only for want of memory. A join that fails because the
+// curves do not meet after all clears the path's flag.
+[[nodiscard]] inline bool join_if_possible(st_path& path) { return join_if_contiguous(path) || !path.contiguous; }
+
 inline bool has_primitives(const spatialobject* geometry) { return geometry && count_of(geometry->primitives) > 0; }
 
 // The envelope of a geometry or a primitive as a rectangle.

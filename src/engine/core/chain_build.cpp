@@ -211,7 +211,7 @@ int gx_te_geo_chain_spike_check(gx_te_chain& chain, bool* is_spike, bool fold, d
 
     const size_t outward = (vertices.size() + 1) / 2;
     const auto same = [tol](const st_coord& a, const st_coord& b) { return same_fuzzy_point(a, b, tol); };
-    if (!std::equal(vertices.begin(), vertices.begin() + outward, vertices.rbegin(), same)) return 1;
+    if (!std::equal(vertices.data(), vertices.data() + outward, vertices.rbegin(), same)) return 1;
     if (is_spike) *is_spike = true;
     if (outward > 2 && !fold) return 1;
 

@@ -77,7 +77,8 @@ void gx_te_geo_chain_rotate_start(gx_te_chain& chain) {
     const std::span<gx_te_coord> ring = coords_of(chain);
     if (!is_live(chain) || ring.size() < 2 || !same_fuzzy_point(ring.front(), ring.back(), engine_tolerance)) return;
     const std::span<gx_te_coord> distinct = ring.first(ring.size() - 1);
-    const auto leftmost = std::ranges::min_element(distinct, {}, &st_coord::x);
+    const auto leftmost = std::min_element(distinct.begin(), distinct.end(),
+                                           [](const st_coord& a, const st_coord& b) { return a.x < b.x; });
     if (leftmost == distinct.begin()) return;
     std::rotate(distinct.begin(), leftmost, distinct.end());
     ring.back() = ring.front();

@@ -19,11 +19,6 @@ bool drops_curve(const gx_te_filter& filter, const st_curve& curve) {
     }
 }
 
-// Joining a contiguous path fails either for want of memory or, clearing its flags, because its curves do not meet.
-[[nodiscard]] bool join_if_possible(st_path& path) {
-    return !path.contiguous || path.vertices || vxgeo_path(&path) || !path.contiguous;
-}
-
 }  // namespace
 
 bool gx_te_validate_filter(const gx_te_filter& filter) {

@@ -80,7 +80,8 @@ int gx_te_reform_polygon(st_polygon& polygon) {
 
     // With the largest loop last, all before it are the new holes.
     const std::span<st_path> paths = elements<st_path>(rings);
-    std::rotate(paths.begin() + largest, paths.begin() + largest + 1, paths.end());
+    const std::span<st_path> from_largest = paths.subspan(largest);
+    std::rotate(from_largest.begin(), from_largest.begin() + 1, from_largest.end());
     const std::span<st_path> holes = paths.first(paths.size() - 1);
     if (!append_all<st_path>(polygon.interiors, holes)) return 0;
     std::ranges::fill(holes, blank_path);

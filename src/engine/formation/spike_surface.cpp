@@ -45,8 +45,7 @@ int gx_te_output_validate_spike_surface(owned_polygon& polygon, spatialobject& o
     owned_geometry curves;
     gx_te_spatialobject_init(*curves, rules.csid);
     if (!gx_te_output_polygon_as_linear(*polygon, *curves)) return 0;
-    vxgeo_prepare_geometry(curves.get());
-    return form_surfaces_from(*curves, output, rules);
+    return try_prepare_geometry(*curves) && form_surfaces_from(*curves, output, rules);
 }
 
 int gx_te_output_polygon_as_linear(st_polygon& polygon, spatialobject& geometry) {

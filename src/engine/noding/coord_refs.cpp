@@ -1,5 +1,7 @@
 #include "engine/noding/coord_refs.hpp"
 
+#include <array>
+
 #include <tuple>
 
 #include "cogo/box_index.hpp"
@@ -80,7 +82,7 @@ bool append_touches(const gx_te_chain& chain, ref_span vertices, bool closed, co
             if (!gx_te_duplicates_spike_neighbour(first.vertex, other.vertex, count, closed, k)) return true;
             const gx_te_coord& tip = coords_of(chain)[k];
             const gx_te_coord_ref tip_ref{&tip, first.index, tol ? *tol : tip.tol, k, ref_unlinked};
-            return append(refs, tip_ref) && append(refs, tip_ref);
+            return append_all<gx_te_coord_ref>(refs, std::array{tip_ref, tip_ref});
         };
         if (!for_each_later_at_same_place(vertices, i, reach, list_touch)) return false;
         if (count_of(refs) > listed_before && !append(refs, first)) return false;
@@ -201,7 +203,7 @@ int gx_te_duplicates_path_clip(const gx_te_chain& chain, nlst*& refs, int32_t in
                                   ref_unlinked};
         if (reaches_window(ref, window)) {
             if (!append(listed, ref)) return 0;
-        } else if (all_in) {
+        } else if (all_in != nullptr) {
             return 1;
         }
     }

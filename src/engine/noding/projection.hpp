@@ -55,31 +55,31 @@ int with_prepared_curve(gx_te_chain& curve, Project project) {
 // ---- Kernels. Each chain's ends, or for a PATH all its vertices, go onto the other chain.
 
 // Lists nothing, but merges two nodes at one place.
-int gx_te_fuzzy_proj_node_on_node(indexed_chain a, indexed_chain b, hit_list& hits);
+int gx_te_fuzzy_proj_node_on_node(indexed_chain one, indexed_chain other, hit_list& hits);
 int gx_te_fuzzy_proj_node_on_path(indexed_chain node, indexed_chain path, hit_list& hits);
 int gx_te_fuzzy_proj_node_on_line(indexed_chain node, indexed_chain line, hit_list& hits);
 int gx_te_fuzzy_proj_node_on_arc(indexed_chain node, indexed_chain arc, hit_list& hits);
 int gx_te_fuzzy_proj_node_on_circle(indexed_chain node, indexed_chain circle, hit_list& hits);
 int gx_te_fuzzy_proj_node_on_curve(indexed_chain node, indexed_chain curve, hit_list& hits);
 
-int gx_te_fuzzy_proj_path_on_path(indexed_chain a, indexed_chain b, hit_list& hits);
+int gx_te_fuzzy_proj_path_on_path(indexed_chain one, indexed_chain other, hit_list& hits);
 int gx_te_fuzzy_proj_path_on_line(indexed_chain path, indexed_chain line, hit_list& hits);
 int gx_te_fuzzy_proj_path_on_arc(indexed_chain path, indexed_chain arc, hit_list& hits);
 int gx_te_fuzzy_proj_path_on_circle(indexed_chain path, indexed_chain circle, hit_list& hits);
 int gx_te_fuzzy_proj_path_on_curve(indexed_chain path, indexed_chain curve, hit_list& hits);
 
 // When no end lands, each line's extension is tried.
-int gx_te_fuzzy_proj_line_on_line(indexed_chain a, indexed_chain b, hit_list& hits);
+int gx_te_fuzzy_proj_line_on_line(indexed_chain one, indexed_chain other, hit_list& hits);
 int gx_te_fuzzy_proj_line_on_arc(indexed_chain line, indexed_chain arc, hit_list& hits);
 int gx_te_fuzzy_proj_line_on_circle(indexed_chain line, indexed_chain circle, hit_list& hits);
 int gx_te_fuzzy_proj_line_on_curve(indexed_chain line, indexed_chain curve, hit_list& hits);
 
-int gx_te_fuzzy_proj_arc_on_arc(indexed_chain a, indexed_chain b, hit_list& hits);
+int gx_te_fuzzy_proj_arc_on_arc(indexed_chain one, indexed_chain other, hit_list& hits);
 int gx_te_fuzzy_proj_arc_on_circle(indexed_chain arc, indexed_chain circle, hit_list& hits);
 int gx_te_fuzzy_proj_arc_on_curve(indexed_chain arc, indexed_chain curve, hit_list& hits);
 
 // The facing points of two circles that nearly touch from outside.
-int gx_te_fuzzy_proj_circle_on_circle(indexed_chain a, indexed_chain b, hit_list& hits);
+int gx_te_fuzzy_proj_circle_on_circle(indexed_chain one, indexed_chain other, hit_list& hits);
 // Every vertex of the curve.
 int gx_te_fuzzy_proj_circle_on_curve(indexed_chain circle, indexed_chain curve, hit_list& hits);
-int gx_te_fuzzy_proj_curve_on_curve(indexed_chain a, indexed_chain b, hit_list& hits);
+int gx_te_fuzzy_proj_curve_on_curve(indexed_chain one, indexed_chain other, hit_list& hits);

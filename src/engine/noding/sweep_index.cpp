@@ -115,11 +115,12 @@ bool sweep_index::shelve_loose_entries() {
         if (!gathered.append_all(each.entries.span())) return false;
         gathered.remove_where([&](int32_t id) { return !is_ahead(id); });
         room *= shelf_growth;
-        const bool fits = gathered.size() <= room;
+        if (gathered.size() <= room) {
+            each.entries = std::move(gathered);
+            return index_boxes(each);
+        }
         each.entries.clear();
-        if (fits) each.entries = std::move(gathered);
         if (!index_boxes(each)) return false;
-        if (fits) break;
     }
     return true;
 }

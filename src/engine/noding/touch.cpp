@@ -22,7 +22,8 @@ class crowding_filter {
 public:
     // Vertices up to `reach` apart always have a cell in common.
     [[nodiscard]] bool prepare(uint64_t vertex_count, double reach) {
-        const uint64_t counters = std::bit_ceil(std::max<uint64_t>(vertex_count * counters_per_vertex, 2 * word_bits));
+        const uint64_t counters =
+            std::bit_ceil(std::max<uint64_t>(vertex_count * counters_per_vertex, uint64_t{2} * word_bits));
         shift_ = 64 - std::countr_zero(counters);
         half_reach_ = reach / 2;
         cells_per_unit_ = 1 / (reach * cell_reaches);
