@@ -8,7 +8,7 @@ run_tests = ctest --test-dir build/$(1) --parallel $(JOBS) --output-on-failure -
 
 SOURCES = $(shell git ls-files '*.c' '*.h' '*.cpp' '*.hpp')
 
-.PHONY: all example bench build-bench windows test sanitize test32 tidy format check-format clean
+.PHONY: all example bench build-bench windows test sanitize test32 fuzz tidy format check-format clean
 
 all:
 	+$(call build,release,vxgeo)
@@ -29,6 +29,11 @@ windows:
 test sanitize test32:
 	+$(call build,$@)
 	$(call run_tests,$@)
+
+# Briefly, or with FUZZ_SECONDS=600 for that long on each target.
+fuzz:
+	+$(call build,fuzz,fuzzers)
+	fuzz/run
 
 tidy:
 	cmake --preset test

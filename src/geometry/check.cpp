@@ -92,8 +92,9 @@ public:
         curve.invalid = 0;
         curve.closed = may_close && same_model_point(coords.front(), coords.back());
         if (!is_densified_kind(curve) || vxgeo_curve(&curve)) return true;
+        // Want of memory breaks no rule: the flags of the path or polygon round the curve must not suffer from it.
         out_of_memory_ = true;
-        return false;
+        return silent_;
     }
 
     // The flags stay as they are when there is no curve list or a curve is unusable.

@@ -107,8 +107,8 @@ witnesses nearest_points(const input_segment& a, const input_segment& b, bool sp
         segments_meet(*a.start, *a.end, *b.start, *b.end, crossing, default_work_tolerance)) {
         return {crossing, crossing, 0};
     }
-    return std::ranges::min({from_b(*b.start), from_b(*b.end), from_a(*a.start), from_a(*a.end)}, {},
-                            &witnesses::distance);
+    const witnesses from_ends[] = {from_b(*b.start), from_b(*b.end), from_a(*a.start), from_a(*a.end)};
+    return std::ranges::min(from_ends, {}, &witnesses::distance);
 }
 
 witnesses gx_te_output_distance_compute(const input_segment& a, const input_segment& b, const gx_te_rules& rules) {

@@ -1,0 +1,51 @@
+#include "support/allocator.hpp"
+#include "support/blobs.hpp"
+#include "support/requests.hpp"
+
+namespace {
+
+// As a host has it: fresh from a blob, with no cache filled.
+owned_geometry as_stored(const char* text) { return read_blob(stored(geometry_from(text))); }
+
+// Whether the call got as far as the failing allocation.
+bool expect_failure_or_right_answer(const request& ask, const char* first, const char* second, int failing) {
+    owned_geometry a = as_stored(first), b = as_stored(second);
+    const request_inputs inputs{.a = a.get(), .b = b.get(), .width = 0.5};
+    std::optional<std::string> right, answer, next_answer;
+    bool disturbed = false;
+    captured_output([&] {
+        right = ask({.a = as_stored(first).get(), .b = as_stored(second).get(), .width = inputs.width});
+        fail_allocation(failing);
+        answer = ask(inputs);
+        disturbed = allocation_has_failed();
+        fail_allocation(0);
+        next_answer = answer ? answer : ask(inputs);
+    });
+    EXPECT_TRUE(next_answer == right) << (answer ? "wrong answer" : "inputs spoilt") << " at allocation " << failing;
+    return disturbed;
+}
+
+void expect_of_all(std::span<const request> requests) {
+    const struct {
+        const char *a, *b;
+    } cases[] = {
+        {"Polygon(Box(0 0, 6 6), Box(1 1, 3 3))", "LIST{Triangle(2 2, 8 2, 6 6), Line(-1 4, 7 4), Point(5 1)}"},
+        {"Path(LIST{Line(0 0 1, 2 0 2), CircularArc(2 0 2, 3 0.1 2, 4 0 2)})", "Line(4 0 2, 1 -1 0, 1 1 0)"},
+        {"Point(1 2 3)", "Polygon(CircularArc(0 0, 2 0.1, 4 0, 2 -0.1, 0 0))"},
+    };
+    int failures = 0;
+    for (const request& each : requests) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(each.name) + " of " + c.a);
+            const int live_before = live_blocks();
+            for (int failing = 1; expect_failure_or_right_answer(each, c.a, c.b, failing); ++failing) ++failures;
+            EXPECT_EQ(live_blocks(), live_before) << "blocks leaked";
+        }
+    }
+    testing::Test::RecordProperty("failed_allocations", failures);
+}
+
+TEST(ShortOfMemory, EveryFunctionFailsOrAnswersRight) { expect_of_all(function_requests()); }
+TEST(ShortOfMemory, EveryFormatAndConversionFailsOrAnswersRight) { expect_of_all(model_requests()); }
+
+}  // namespace
