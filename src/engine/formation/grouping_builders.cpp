@@ -14,8 +14,9 @@ constexpr reporter report{"gx_te_poly_ff"};
 
 bool hand_over_group(output_feature& feature) {
     gx_te_rules& rules = feature.rules();
-    if (feature.empty() || rules.primary != GX_TE_JOIN || rules.join_dissolve != 1)
+    if (feature.empty() || rules.primary != GX_TE_JOIN || rules.join_dissolve != 1) {
         return hand_over_unless_empty(feature);
+    }
     const bool delivered = gx_te_assembly_by_dissolve_method(feature.geometry(), feature.parents(), rules);
     feature.clear();
     return delivered;

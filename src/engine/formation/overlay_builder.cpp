@@ -21,8 +21,8 @@ public:
         for (gx_te_poly& ring : polys_of(polygons_)) {
             if (!announce_progress(rules_)) return false;
             if (ring.discard) continue;
-            if (is_common_face(ring) ? !add_area(ring) : !borders_common_face(ring.id) && !add_lines(ring))
-                return false;
+            const bool added = is_common_face(ring) ? add_area(ring) : borders_common_face(ring.id) || add_lines(ring);
+            if (!added) return false;
         }
         return hand_over_unless_empty(feature_);
     }

@@ -194,6 +194,53 @@ TEST(SurfaceBuilders, GroupFacesByOperator) {
     }
 }
 
+TEST(SurfaceBuilders, JoinGroupsFacesByTheCuttersOverThem) {
+    const struct {
+        uint32_t drop_unkeyed, one_per_cutter;
+        size_t results;
+        double area;
+    } cases[] = {
+        {0, 0, 4, 16},  // no cutter, the first, the second, both
+        {1, 0, 3, 12},
+        {1, 1, 2, 16},  // the strip under both comes out with each
+    };
+    for (const auto& c : cases) {
+        engine_run run(GX_TE_JOIN);
+        run.rules.join_drop_unkeyed = c.drop_unkeyed;
+        run.rules.join_keep_negative_keys = c.one_per_cutter;
+        run.add("Box(0 0, 4 4)");
+        run.add("Box(0 0, 2 4)", second_operand);
+        run.add("Box(1 0, 3 4)", second_operand);
+        ASSERT_TRUE(run());
+        EXPECT_EQ(run.results.size(), c.results);
+        EXPECT_DOUBLE_EQ(run.area(), c.area);
+    }
+}
+
+TEST(SurfaceBuilders, TheSecondaryDecidesWhatALooseLineInAFaceBecomes) {
+    const struct {
+        int32_t secondary;
+        double area, line_length;
+    } cases[] = {
+        {GX_TE_SECONDARY_INCURSION, 16, 1}, {GX_TE_SECONDARY_EXCURSION, 16, 0}, {GX_TE_SECONDARY_LINEAR, 0, 17}};
+    for (const auto& c : cases) {
+        engine_run run(GX_TE_ALL, c.secondary, GX_TE_TOPOLOGY_SURFACE);
+        run.add("LIST{Box(0 0, 4 4), Line(1 1, 2 1)}");
+        ASSERT_TRUE(run());
+        EXPECT_DOUBLE_EQ(run.area(), c.area) << c.secondary;
+        EXPECT_DOUBLE_EQ(outcome_of(run).line_length, c.line_length) << c.secondary;
+    }
+}
+
+TEST(SurfaceBuilders, BreakGivesAFaceWithADanglingEdgeAsLines) {
+    engine_run run(GX_TE_BREAK);
+    run.add("Polygon(0 0, 4 0, 4 4, 2 2, 4 4, 0 4, 0 0)");
+    run.add("Box(5 0, 6 1)");
+    ASSERT_TRUE(run());
+    EXPECT_DOUBLE_EQ(run.area(), 1);
+    EXPECT_DOUBLE_EQ(outcome_of(run).line_length, 16 + std::sqrt(8));
+}
+
 TEST(SurfaceBuilders, BufferAllBuffersTheUnionOfItsInputs) {
     engine_run run(GX_TE_BUFFER_ALL);
     run.rules.buffer.widths.width = -1;
