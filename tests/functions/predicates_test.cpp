@@ -44,6 +44,7 @@ TEST(Relate, FindsEveryCell) {
         {"Polygon(Circle(0, 0, 1))", "Box(1 -1, 2 1)", "FF2F01212"},
         {"Polygon(Circle(0, 0, 2))", "Box(1 -1, 3 1)", "212101212"},
         {"Point(1 1)", "Line(0 0, 1 1, 2 0)", "0FFFFF102"},
+        {"Point(1 0)", "Line(3 1, 0 1, 1 4, 2 4, 1 2, 2 4, 1 0)", "F0FFFF102"},
         {"Point(0 0)", "Box(0 0, 2 2)", "F0FFFF212"},
         {"Point(0 0)", "Line(0 0, 1 0)", "F0FFFF102"},
         {"Point(1 1)", "Box(0 0, 2 2)", "0FFFFF212"},

@@ -115,6 +115,22 @@ int gx_te_encode_feature(const feature_context& context, st_geometric_primitive&
     return gx_te_encode_load_chains(encode.pending, target);
 }
 
+// RELATE must know where a line stops, which its pieces no longer show once they are cut and merged. So each end of
+// each curve becomes a NODE with a linear parent.
+int mark_line_ends(const feature_context& context, st_geometric_primitive& line) {
+    gx_te_keys keys = context.keys;
+    gx_te_parent_flag_set(keys.key, GX_TE_PARENT_LINEAR);
+    const auto mark = [&](const st_coord& end) {
+        st_geometric_primitive point{VXGEO_POINT, {.point = {end, nullptr}}, end, end};
+        int32_t status = GX_TE_STATUS_OK;
+        return gx_te_encode_feature({context.rules, keys, context.chains}, point, context.chains, status) != 0;
+    };
+    return for_each_curve(line, [&](const st_curve& curve) {
+        return curve.closed || coords_of(curve).empty() ||
+               (mark(coords_of(curve).front()) && mark(coords_of(curve).back()));
+    });
+}
+
 // Buffer outlines are first formed into a geometry by a nested run, and that joins the main list.
 int encode_through_nested_run(const feature_context& context, st_geometric_primitive& primitive, int32_t& status) {
     owned_chain_list temporary;
@@ -134,7 +150,10 @@ int encode_primitive(const feature_context& context, st_geometric_primitive& pri
     }
     if (status != GX_TE_STATUS_OK) return 1;
     if (buffers_each_primitive(rules.primary)) return encode_through_nested_run(context, primitive, status);
-    return gx_te_encode_feature(context, primitive, context.chains, status);
+    if (!gx_te_encode_feature(context, primitive, context.chains, status)) return 0;
+    const bool relates_line_interior = rules.primary == GX_TE_RELATE && !relates_boundary(rules, context.keys) &&
+                                       dimension_of(primitive) == GX_TE_TOPOLOGY_LINEAR;
+    return !relates_line_interior || status != GX_TE_STATUS_OK || mark_line_ends(context, primitive);
 }
 
 // ---- One feature

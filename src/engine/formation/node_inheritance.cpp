@@ -60,40 +60,31 @@ bool add_contact_node(const gx_te_inherit_node& end, nlst* chains, const parent_
            gx_te_cluster_clean_points(node, true, engine_tolerance) && move_chain_to(nodes.slot(), node);
 }
 
-// ---- RELATE, for which a line passes through a point only when an even number of its ends meet there
+// ---- RELATE
 
-// The parents of the lines that end at the meeting, merged once for each end.
-bool collect_ending_lines(meeting here, nlst* chains, parent_list& lines) {
-    lines.clear();
-    for (const gx_te_inherit_node& end : here) {
-        if (!end.is_chain_end) continue;
-        if (!gx_te_collect_parents(chain_at(chains, end.index), lines.slot(), chain_side::right, false)) return false;
-    }
-    gx_te_parents_keep_flagged(lines.get(), GX_TE_PARENT_LINEAR);
-    gx_te_parents_compress(lines.get());
-    return true;
+// The encoder marks each end of a line by a NODE with a linear parent. Where an input has an odd number of them, its
+// line stops, and that point is no part of its interior.
+bool marks_a_stop(const gx_te_parent& parent) {
+    return gx_te_parent_flag_test(parent, GX_TE_PARENT_LINEAR) && merged_count(parent) % 2 != 0;
 }
 
 // Replaces the NODEs of the meeting by one that stands for every input, or by none.
 bool relate_at(meeting here, nlst* chains, const gx_te_rules& rules, parent_list& parents, owned_chain_list& nodes) {
-    if (!collect_ending_lines(here, chains, parents)) return false;
-    const bool a_line_stops =
-        std::ranges::any_of(parents, [](const auto& line) { return merged_count(line) % 2 != 0; });
-    bool on_result_line = false;
-    for (const gx_te_inherit_node& member : here) {
-        if (member.is_chain_end) {
-            on_result_line |= is_in_result(member, rules);
-            continue;
-        }
-        gx_te_chain& node = chain_at(chains, member.index);
-        // Where edges end too, the point is on a polygon's ring and not in its interior.
-        if (here.back().is_chain_end) gx_te_parents_drop_flagged(node.right, GX_TE_PARENT_SURFACE);
-        if (!gx_te_collect_parents(node, parents.slot(), chain_side::right, false)) return false;
-        node.status = chain_status::deleted;
-    }
-    gx_te_parents_compress(parents.get());
-    if (a_line_stops || on_result_line || parents.size() != rules.stats.features) return true;
-    return add_contact_node(here.front(), chains, parents, nodes);
+    const auto collect = [&](const gx_te_inherit_node& member) {
+        return gx_te_collect_parents(chain_at(chains, member.index), parents.slot(), chain_side::right, true) != 0;
+    };
+    const meeting ends(std::ranges::find(here, true, &gx_te_inherit_node::is_chain_end), here.end());
+    const meeting points = here.first(here.size() - ends.size());
+    parents.clear();
+    if (!std::ranges::all_of(points, collect)) return false;
+    for (const gx_te_inherit_node& point : points) chain_at(chains, point.index).status = chain_status::deleted;
+    if (std::ranges::any_of(parents, marks_a_stop)) return true;
+    if (std::ranges::any_of(ends, [&](const gx_te_inherit_node& end) { return is_in_result(end, rules); })) return true;
+
+    if (!std::ranges::all_of(ends, collect)) return false;
+    // With no line of the result here, a point where edges end is at best on a polygon's ring, not in its interior.
+    if (!ends.empty()) gx_te_parents_drop_flagged(parents.get(), GX_TE_PARENT_SURFACE);
+    return parents.size() != rules.stats.features || add_contact_node(here.front(), chains, parents, nodes);
 }
 
 }  // namespace
@@ -145,10 +136,8 @@ int gx_te_leaving_chain_inherit_nodes_list(nlst* chains, scratch_list<gx_te_inhe
         const auto add = [&](gx_te_coord* vertex) {
             return records.append({vertex->x, vertex->y, vertex, row, static_cast<uint32_t>(parents), !is_node(chain)});
         };
-        const bool ends_may_merge =
-            rules.primary != GX_TE_RELATE && (chain.type == chain_type::path || chain.type == chain_type::curve);
-        const bool has_one_end =
-            is_node(chain) || (ends_may_merge && gx_te_fuzzy_chain_closed(chain, engine_tolerance));
+        const bool may_be_closed = chain.type == chain_type::path || chain.type == chain_type::curve;
+        const bool has_one_end = is_node(chain) || (may_be_closed && gx_te_fuzzy_chain_closed(chain, engine_tolerance));
         if (!add(ends->first) || (!has_one_end && !add(ends->last))) return 0;
     }
     return 1;

@@ -17,8 +17,7 @@ struct gx_te_inherit_node {
 // memory or when the host cancels.
 int gx_te_leaving_chain_inherit_nodes(nlst* chains, const gx_te_rules& rules);
 
-// Appends the records of every live chain that has ends; a closed one has a single record, except for RELATE, which
-// counts ends.
+// Appends the records of every live chain that has ends; a closed one has a single record.
 int gx_te_leaving_chain_inherit_nodes_list(nlst* chains, scratch_list<gx_te_inherit_node>& records,
                                            const gx_te_rules& rules);
 
