@@ -1,4 +1,5 @@
-// A three-point arc, or a whole circle, as a list of points at equal angles. The arc's own three points are among them.
+// A three-point arc, or a whole circle, as a list of points at equal angles. The arc's own ends are among them, and so
+// is its middle point, unless that lies within the last, shorter step.
 #include <algorithm>
 
 #include "cogo/arc.hpp"

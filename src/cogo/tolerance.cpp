@@ -5,7 +5,11 @@
 #include "vxgeo/cogo.h"
 #include "vxgeo/te_cogo.h"
 
+namespace {
+
 constexpr reporter report{"gx_te_cogo"};
+
+}  // namespace
 
 double gx_te_cogo_get_work_tol(const double* tol) { return work_tolerance_of(tol); }
 

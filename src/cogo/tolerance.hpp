@@ -25,7 +25,7 @@ inline constexpr double coincidence_limit = 1.0000000000000001e-20;
 
 inline double work_tolerance_of(const double* tol) { return tol ? *tol : default_work_tolerance; }
 
-inline double squared_tolerance_of(const double* tol) { return work_tolerance_of(tol) * work_tolerance_of(tol); }
+inline double squared_tolerance_of(const double* tol) { return square(work_tolerance_of(tol)); }
 
 inline bool is_below_tolerance(double length, const double* tol) { return std::fabs(length) < work_tolerance_of(tol); }
 
@@ -45,7 +45,7 @@ inline bool same_fuzzy_point_3d(const st_coord& p, const st_coord& q, double tol
 // gx_cogo_verify_tolerance, inline.
 inline bool points_coincide(const st_coord& p, const st_coord& q) {
     const double dz = has_z(p) && has_z(q) ? p.z - q.z : 0;
-    return squared_norm(p - q) + dz * dz < coincidence_limit;
+    return squared_distance(p, q) + square(dz) < coincidence_limit;
 }
 
 // How far rounding may leave a computed point off a circle. Far from the origin this exceeds the fixed tolerances.

@@ -39,6 +39,30 @@ points random_points(std::mt19937& random, size_t count) {
     return line;
 }
 
+TEST(SplineSolvers, TermsSatisfyEveryRow) {
+    constexpr double sigma = 0.7;
+    const auto diag = [](double h) { return sigma / std::tanh(sigma * h) - 1 / h; };
+    const auto off = [](double h) { return 1 / h - sigma / std::sinh(sigma * h); };
+    st_coord vertices[] = {{0, 0}, {1, 0}, {3, 2}, {0, 1}, {0, 0}};
+    for (const bool closed : {false, true}) {
+        gx_te_cogo_curve curve = {vertices, 5, 0, 0, closed ? GX_TE_COGO_TAN_CLOSED : GX_TE_COGO_TAN_NONE};
+        std::array<st_coord, 5> sides = {}, directions = {};
+        double h[4];
+        gx_te_cogo_curve_coef(&curve, sides.data(), h, directions.data());
+        auto m = sides;
+        ASSERT_EQ(
+            closed ? gx_te_cogo_curve_closed(m.data(), h, sigma, 4) : gx_te_cogo_curve_open(m.data(), h, sigma, 5),
+            GX_TE_COGO_OK);
+        for (size_t i = 0; i < (closed ? 4u : 5u); ++i) {
+            const size_t before = (i + 3) % 4;
+            double row = 0;
+            if (closed || i > 0) row += off(h[before]) * m[before].y + diag(h[before]) * m[i].y;
+            if (i < 4) row += diag(h[i]) * m[i].y + off(h[i]) * m[i + 1].y;
+            EXPECT_NEAR(row, sides[i].y, 1e-12) << closed << " " << i;
+        }
+    }
+}
+
 TEST(Spline, KeepsItsVerticesAndIsSymmetric) {
     const points dense = dense_curve({{0, 0, 0}, {0, 0, 0}, {1, 1, 6}, {2, 0, 0}}, 5);
     ASSERT_EQ(dense.size(), 13u);

@@ -60,35 +60,26 @@ std::optional<compact_shape> shape_for(const st_geometric_primitive& primitive, 
     return std::nullopt;
 }
 
-bool pack_position(const st_coord& p, const compact_form& form, vxgeo_blob& out) {
-    return form.has_z ? write_fields(out, p.x, p.y, p.z) : write_fields(out, p.x, p.y);
-}
-
 bool pack_vertices(std::span<const st_coord> coords, const compact_form& form, vxgeo_blob& out) {
     if (form.shape == compact_shape::circle) {
-        return pack_position(coords[1], form, out) && write_fields(out, distance_2d(coords[0], coords[1]));
+        return pack_position(coords[1], form.has_z, out) && write_fields(out, distance_2d(coords[0], coords[1]));
     }
     return write_fields(out, static_cast<uint32_t>(coords.size())) &&
-           std::ranges::all_of(coords, [&](const st_coord& p) { return pack_position(p, form, out); });
-}
-
-bool unpack_position(vxgeo_blob& in, const compact_form& form, st_coord& p) {
-    p.z = VXGEO_ZNULL;
-    return form.has_z ? read_fields(in, p.x, p.y, p.z) : read_fields(in, p.x, p.y);
+           std::ranges::all_of(coords, [&](const st_coord& p) { return pack_position(p, form.has_z, out); });
 }
 
 bool unpack_polyline(vxgeo_blob& in, const compact_form& form, st_curve& curve) {
     uint32_t count;
     curve.direction = form.direction;
     return read_fields(in, count) && size_stored_coords(curve.coords, count, unread_bytes(in)) &&
-           std::ranges::all_of(coords_of(curve), [&](st_coord& p) { return unpack_position(in, form, p); });
+           std::ranges::all_of(coords_of(curve), [&](st_coord& p) { return unpack_position(in, form.has_z, p); });
 }
 
 // The start of a circle is not stored: it comes back due east of the centre.
 bool unpack_circle(vxgeo_blob& in, const compact_form& form, st_curve& curve) {
     st_coord centre;
     double radius;
-    if (!unpack_position(in, form, centre) || !read_fields(in, radius)) return false;
+    if (!unpack_position(in, form.has_z, centre) || !read_fields(in, radius)) return false;
     const st_coord east{centre.x + radius, centre.y, VXGEO_ZNULL};
     curve.kind = VXGEO_ARC;
     return append_all<st_coord>(curve.coords, std::array{east, centre, east});
@@ -97,11 +88,11 @@ bool unpack_circle(vxgeo_blob& in, const compact_form& form, st_curve& curve) {
 bool unpack_primitive(vxgeo_blob& in, const compact_form& form, spatialobject& geometry) {
     if (form.shape == compact_shape::point) {
         st_coord position;
-        return unpack_position(in, form, position) && vxgeo_util_add_new_point(geometry, position);
+        return unpack_position(in, form.has_z, position) && vxgeo_util_add_new_point(geometry, position);
     }
     owned_curve curve;
     const auto unpack_curve = form.shape == compact_shape::circle ? unpack_circle : unpack_polyline;
-    if (!unpack_position(in, form, geometry.centroid) || !unpack_curve(in, form, *curve)) return false;
+    if (!unpack_position(in, form.has_z, geometry.centroid) || !unpack_curve(in, form, *curve)) return false;
 
     if (form.shape == compact_shape::curve) return move_into(geometry, curve);
     if (form.shape == compact_shape::path) {
@@ -153,8 +144,9 @@ bool pack_compact(const spatialobject& geometry, const compact_form& form, vxgeo
     if (!vxgeo_blob_write_uc4(&out, tag_of(form).characters.data())) return false;
     if (form.has_csid && !write_fields(out, geometry.csid)) return false;
     const st_geometric_primitive& primitive = primitives_of(geometry).front();
-    if (form.shape == compact_shape::point) return pack_position(primitive.body.point.coord, form, out);
-    return pack_position(geometry.centroid, form, out) && pack_vertices(coords_of(*only_curve(primitive)), form, out);
+    if (form.shape == compact_shape::point) return pack_position(primitive.body.point.coord, form.has_z, out);
+    return pack_position(geometry.centroid, form.has_z, out) &&
+           pack_vertices(coords_of(*only_curve(primitive)), form, out);
 }
 
 bool unpack_compact(vxgeo_blob& in, const compact_form& form, spatialobject& geometry) {

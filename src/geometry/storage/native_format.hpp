@@ -46,6 +46,16 @@ inline constexpr letter_code direction_letters{"RFN", VXGEO_REVERSE};
 inline constexpr letter_code kind_letters{"LABH", VXGEO_POLYLINE};
 inline constexpr letter_code tangent_letters{"-<>X", VXGEO_TANGENT_NONE};
 
+// A coordinate's numbers: x and y, and z in space.
+inline bool pack_position(const st_coord& p, bool in_space, vxgeo_blob& out) {
+    return in_space ? write_fields(out, p.x, p.y, p.z) : write_fields(out, p.x, p.y);
+}
+
+inline bool unpack_position(vxgeo_blob& in, bool in_space, st_coord& p) {
+    p.z = VXGEO_ZNULL;
+    return in_space ? read_fields(in, p.x, p.y, p.z) : read_fields(in, p.x, p.y);
+}
+
 // Sizes a new list for `count` coordinates, unless the bytes that are left could not hold that many.
 inline bool size_stored_coords(nlst*& coords, uint32_t count, byte_span rest) {
     constexpr size_t least_coord_size = 2 * sizeof(double);
@@ -59,6 +69,7 @@ inline bool size_stored_coords(nlst*& coords, uint32_t count, byte_span rest) {
 // Writes the length placeholder and the geometry: compactly where that loses nothing, else as "VX02".
 bool pack_spatialobject(const spatialobject& geometry, vxgeo_blob& out);
 
+// Each reads a whole body, which must end where the blob does. Only "VX00" is prepared afterwards.
 bool unpack02_spatialobject(vxgeo_blob& in, spatialobject& geometry);
 bool unpack01_spatialobject(vxgeo_blob& in, spatialobject& geometry);
 bool unpack00_spatailobject(vxgeo_blob& in, spatialobject& geometry);

@@ -12,7 +12,7 @@ bool pack_letter(const letter_code& code, int32_t value, vxgeo_blob& out) {
 }
 
 bool pack02_coord(const st_coord& p, vxgeo_blob& out) {
-    return has_z(p) ? write_fields(out, mark::space, p.x, p.y, p.z) : write_fields(out, mark::plane, p.x, p.y);
+    return write_fields(out, has_z(p) ? mark::space : mark::plane) && pack_position(p, has_z(p), out);
 }
 
 bool pack02_centroid(const st_coord& centroid, vxgeo_blob& out) {

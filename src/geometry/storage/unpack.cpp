@@ -43,9 +43,7 @@ bool expect_mark(vxgeo_blob& in, char expected, const char* reader = __builtin_F
 
 bool unpack02_coord(vxgeo_blob& in, st_coord& p) {
     bool in_space;
-    if (!unpack_choice(in, mark::plane, mark::space, in_space)) return false;
-    p.z = VXGEO_ZNULL;
-    return in_space ? read_fields(in, p.x, p.y, p.z) : read_fields(in, p.x, p.y);
+    return unpack_choice(in, mark::plane, mark::space, in_space) && unpack_position(in, in_space, p);
 }
 
 bool unpack02_centroid(vxgeo_blob& in, st_coord& centroid) {

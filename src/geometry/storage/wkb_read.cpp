@@ -87,8 +87,8 @@ bool vxgeo_ogc_decode_wkb_v1_geometry(wkb_input& in, spatialobject& geometry) {
         if (in.rest.empty()) continue;  // a header alone at the very end is an empty geometry
 
         uint32_t items = 0;
-        if (!(holds_items(type) ? vxgeo_ogc_port_decode(in, items) : decode_primitive(in, type, geometry)))
-            return false;
+        const bool read = holds_items(type) ? vxgeo_ogc_port_decode(in, items) : decode_primitive(in, type, geometry);
+        if (!read) return false;
         owed += items;
     }
     return true;

@@ -30,5 +30,8 @@ bool wrapped_format::extract(const void* blob, encoder encode, void** bytes, uin
     if (magic.text().front() == without_csid.front()) return report.bad_argument("vxb", function);
 
     owned_geometry geometry;
-    return vxgeo_cast_from_blob(blob, geometry.get()) && encode(geometry.get(), bytes, size, csid);
+    if (!vxgeo_cast_from_blob(blob, geometry.get())) return false;
+    // A stored empty geometry comes back with an empty list, which the encoders' quick check would refuse.
+    if (count_of(geometry->primitives) == 0) discard_list(geometry->primitives);
+    return encode(geometry.get(), bytes, size, csid);
 }

@@ -41,6 +41,12 @@ TEST(Wkb, EachTypeReadsAndIsWrittenBackUnchanged) {
     }
 }
 
+TEST(Wkb, AStoredEmptyGeometryBecomesAnEmptyCollection) {
+    for (const std::string& blob : {blob_of("VX02", 0, "dfbb0"), blob_of("VX01", "fdbb0"), blob_of("VX00", "f0")}) {
+        EXPECT_EQ(wkb_of(blob), header(7));
+    }
+}
+
 TEST(Wkb, IsNormalisedOnWriting) {
     const std::string big_endian_point("\0\0\0\0\1\x3F\xF0\0\0\0\0\0\0\x40\0\0\0\0\0\0\0", 21);
     const std::string rings_turned =
