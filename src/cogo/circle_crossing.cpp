@@ -154,8 +154,9 @@ int gx_te_cogo_int_cir_cir(const gx_te_cogo_circle* c1, const gx_te_cogo_circle*
 int gx_te_cogo_int_cir_arc(const gx_te_cogo_circle* c, const gx_te_cogo_arc* arc, st_coord out[2], const double* tol) {
     mer arc_box, circle_box;
     if (gx_te_cogo_arc_mer(arc, &arc_box, tol) != GX_TE_COGO_OK ||
-        gx_te_cogo_cir_mer(c, &circle_box, tol) != GX_TE_COGO_OK || !mers_meet(arc_box, circle_box))
+        gx_te_cogo_cir_mer(c, &circle_box, tol) != GX_TE_COGO_OK || !mers_meet(arc_box, circle_box)) {
         return 0;
+    }
     return keep_points_on({arc}, out, gx_te_cogo_int_cir_cir(c, &arc->circle, out, tol), tol);
 }
 

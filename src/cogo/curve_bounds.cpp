@@ -83,8 +83,9 @@ box2d bounded_piece::box() const {
 int gx_te_cogo_curve_prepare(gx_te_cogo_curve& curve, gx_te_cogo_curve_work& work, const double* tol) {
     if (curve.count < min_spline_vertices) return GX_TE_COGO_BAD_ARG;
     if (curve.tangent_mode == GX_TE_COGO_TAN_NONE &&
-        same_fuzzy_point(curve.points[0], curve.points[curve.count - 1], work_tolerance_of(tol)))
+        same_fuzzy_point(curve.points[0], curve.points[curve.count - 1], work_tolerance_of(tol))) {
         curve.tangent_mode = GX_TE_COGO_TAN_CLOSED;
+    }
     if (!solve_spline(curve, work.spline) || !work.bounds.resize_uninitialised(work.spline.piece_count())) {
         gx_te_cogo_curve_work_free(work);
         return GX_TE_COGO_NO_MEMORY;

@@ -133,8 +133,9 @@ int search_path(const curve_operand& operand, const gx_te_cogo_polyline& path, c
 int search_splines(const curve_operand& a, const curve_operand& b, curve_hits& hits) {
     box_index pieces;
     if (!pieces.build(b.work.spline.piece_count(), box_layout::sequential,
-                      [&](uint32_t j) { return b.work.piece(j).box(); }))
+                      [&](uint32_t j) { return b.work.piece(j).box(); })) {
         return GX_TE_COGO_NO_MEMORY;
+    }
     const auto may_meet = [&](uint32_t i, uint32_t j) {
         return (&a != &b || i < j) && gx_te_cogo_curve_piece_pair_test(a.work.piece(i), b.work.piece(j));
     };

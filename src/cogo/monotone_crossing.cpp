@@ -78,8 +78,9 @@ public:
     bool run(int& crosses) {
         scratch_list<uint32_t> cuts_in_y;
         if (!find_cuts(path_, &st_coord::x, &st_coord::y, cuts_) ||
-            !find_cuts(path_, &st_coord::y, &st_coord::x, cuts_in_y))
+            !find_cuts(path_, &st_coord::y, &st_coord::x, cuts_in_y)) {
             return false;
+        }
         if (cuts_in_y.size() < cuts_.size()) cuts_ = std::move(cuts_in_y);
         if (cuts_.empty()) return true;
 
@@ -105,8 +106,9 @@ private:
         const path_points first = section_of(low), second = section_of(high);
         st_coord point;
         if (first.data() == second.data() ||
-            !gx_cogo_int_vec_vec(&path_[low], &path_[low + 1], &path_[high], &path_[high + 1], &point))
+            !gx_cogo_int_vec_vec(&path_[low], &path_[low + 1], &path_[high], &path_[high + 1], &point)) {
             return true;
+        }
 
         const mer first_box = envelope_of_points(first), second_box = envelope_of_points(second);
         mer window;

@@ -69,7 +69,8 @@ uint32_t grid_axis::place_of(double value) const {
 }
 
 double grid_axis::end_of(size_t band) const {
-    return band + 1 < bands() ? origins[((band + 1) << shift) - 1] : infinity;
+    if (band + 1 >= bands()) return infinity;
+    return origins[((band + 1) << shift) - 1];
 }
 
 int gx_te_gen_adgvec2_fill(nlst* chains, gx_te_adgvec2_grid& grid) {

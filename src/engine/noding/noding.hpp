@@ -38,9 +38,9 @@ int gx_te_intersect_pathline_record(chain_sweep& sweep, int32_t row, nlst*& reco
 // One pair of those two passes, or one chain against itself. Null `records` asks for insertion as vertices.
 int gx_te_intersect_polylines(gx_te_chain& a, gx_te_chain& b, nlst** records, double tol, bool at_vertices);
 
-// Cuts the chains at the listed rows where a run of vertices shared with another listed chain begins or ends. The
+// Cuts the chains at the `listed` rows where a run of vertices shared with another listed chain begins or ends. The
 // cut chains are unlinked and their pieces linked at the tail; `replaced` then asks the caller to sort the list.
-int gx_te_fuzzy_int_path_touch(nlst* chains, std::span<const int32_t> rows, bool& replaced, const gx_te_rules& rules);
+int gx_te_fuzzy_int_path_touch(nlst* chains, std::span<const int32_t> listed, bool& replaced, const gx_te_rules& rules);
 
 // What becomes of the closed pieces of a chain that crosses itself.
 struct loop_treatment {

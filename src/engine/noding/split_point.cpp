@@ -86,8 +86,9 @@ void gx_te_split_intr_sort(split_points& points, double tol) {
     for (const gx_te_intersection& point : points.span().subspan(1)) {
         const gx_te_intersection& last = points[kept];
         if (point.segment != last.segment ||
-            !same_fuzzy_point(point.vertex, last.vertex, std::max(tol, rounding_at(last.vertex))))
+            !same_fuzzy_point(point.vertex, last.vertex, std::max(tol, rounding_at(last.vertex)))) {
             points[++kept] = point;
+        }
     }
     points.keep_first(kept + 1);
     sort_stably(points, gx_te_split_intr_compare_seg);
