@@ -3,6 +3,7 @@
 // A run takes an nlst of gx_te_pack and a gx_te_rules. It only reads its inputs, frees all it made, and answers 1,
 // or 0 when a step failed or a callback cancelled; results handed over before that stay the receiver's. A null
 // argument is reported ("UVX1M") and answers 0. Runs may nest, but must not overlap on different threads.
+// An input with an x or y that is no number, or beyond 1e100, fails the run.
 #ifndef VXGEO_ENGINE_H
 #define VXGEO_ENGINE_H
 

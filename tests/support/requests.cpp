@@ -1,6 +1,7 @@
 #include "support/requests.hpp"
 
 #include "geometry/records.hpp"
+#include "runtime/scope_guard.hpp"
 #include "support/bytes.hpp"
 
 struct request::arguments {
@@ -86,9 +87,9 @@ int through_record(decltype(mxtran_cast_from_geometry) write, decltype(mxtran_ca
 }
 
 int through_wkb(spatialobject* g, spatialobject* out, std::string* written) {
-    spatialobject typed = *g;
-    return vxgeo_ogc_derive_type(&typed, 0) &&
-           through_record(vxgeo_ogc_cast_from_geometry, vxgeo_ogc_cast_to_geometry, &typed, out, written);
+    const scope_guard restore_type([g, type = g->ogc_type] { g->ogc_type = type; });
+    return vxgeo_ogc_derive_type(g, 0) &&
+           through_record(vxgeo_ogc_cast_from_geometry, vxgeo_ogc_cast_to_geometry, g, out, written);
 }
 
 int through_text(char* text, int (*read)(const char*, spatialobject*), spatialobject* out, std::string* written) {

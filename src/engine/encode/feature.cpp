@@ -59,6 +59,17 @@ int32_t gx_te_encode_check_geom(gx_te_rules& rules, const spatialobject* geometr
     return GX_TE_STATUS_OK;
 }
 
+// Whether every vertex is a number and lies within the plane that the engine can order and compute in. A vertex that
+// is no number need not show in an envelope.
+bool is_within_reach(const spatialobject& geometry) {
+    const auto is_near = [](const st_coord& p) { return std::fabs(p.x) <= far_away && std::fabs(p.y) <= far_away; };
+    return std::ranges::all_of(primitives_of(geometry), [&](st_geometric_primitive& primitive) {
+        if (primitive.type == VXGEO_POINT) return is_unset(primitive.llb) || is_near(primitive.body.point.coord);
+        return for_each_curve(
+            primitive, [&](const st_curve& curve) { return std::ranges::all_of(ready_vertices(curve), is_near); });
+    });
+}
+
 // Also raises the dimension of the primitive's operand.
 int32_t gx_te_encode_check_topology(gx_te_rules& rules, const st_geometric_primitive& primitive, int32_t side_id) {
     const uint32_t dimension = dimension_of(primitive);
@@ -252,7 +263,11 @@ bool append_prepared_copy(const st_geometric_primitive& primitive, spatialobject
 int encode_input_feature(const input_feature& feature, gx_te_rules& rules, nlst* chains,
                          point_buffer_batch& point_buffers, int32_t& status) {
     if (!announce_progress(rules)) return 0;
-    if (has_primitives(feature.geometry) && !try_prepare_geometry(*feature.geometry)) return 0;
+    if (has_primitives(feature.geometry)) {
+        if (!try_prepare_geometry(*feature.geometry)) return 0;
+        // Skipping such an input would pass off the overlay of the others as the answer.
+        if (!is_within_reach(*feature.geometry)) return encode_report.engine_fault();
+    }
     primitive_counts counts{};
     status = gx_te_encode_check_geom(rules, feature.geometry, counts);
     if (status != GX_TE_STATUS_OK) return 1;

@@ -3,6 +3,7 @@
 
 #include "engine/core/links.hpp"
 #include "engine/noding/sweep_index.hpp"
+#include "runtime/numeric.hpp"
 #include "runtime/report.hpp"
 
 namespace {
@@ -10,10 +11,18 @@ namespace {
 constexpr reporter report{"gx_te_split"};
 
 constexpr uint32_t unsuspicious_generations = 200;
+constexpr double unsuspicious_pieces = 1000;
+constexpr double pieces_per_crossing = 4;
 
 // What using and what building an index cost, in steps along the links.
 constexpr int64_t steps_per_search = 40;
 constexpr int64_t steps_per_indexed_chain = 4;
+
+uint64_t vertex_count(nlst* chains) {
+    uint64_t count = 0;
+    for (const gx_te_chain& each : chains_of(chains)) count += count_of(each.coords);
+    return count;
+}
 
 // Null after a report.
 template <class T, class... Arguments>
@@ -93,7 +102,8 @@ bool chain_sweep::insert(gx_te_chain& piece) {
     const int32_t row = piece.id;
     piece = {.id = row};
     forget_segments_of(row);
-    return (present_ == universe_row || count_generation(parent, row)) && (!index_ || index_->add_piece(row));
+    return (present_ == universe_row || (count_generation(parent, row) && count_piece())) &&
+           (!index_ || index_->add_piece(row));
 }
 
 // A chain cannot be cut more often than there are segments to cut it. One that is lies in a tangle below the
@@ -102,11 +112,17 @@ bool chain_sweep::count_generation(int32_t parent, int32_t row) {
     if (!generations_.resize(count_of(chains_))) return false;
     const uint32_t generation = generations_[row] = generation_of(parent) + 1;
     if (generation <= unsuspicious_generations) return true;
-    if (generation_limit_ == 0) {
-        generation_limit_ = unsuspicious_generations;
-        for (const gx_te_chain& each : chains_of(chains_)) generation_limit_ += count_of(each.coords);
-    }
+    if (generation_limit_ == 0) generation_limit_ = unsuspicious_generations + vertex_count(chains_);
     return generation <= generation_limit_ || report.engine_fault();
+}
+
+// A tangle can also grow in breadth, with every cut causing several more. Splines do that, because their pieces do not
+// quite follow the curve they were cut from. Sound cuts are at most as many as there are pairs of segments.
+bool chain_sweep::count_piece() {
+    if (pieces_++ == 0) {
+        piece_limit_ = unsuspicious_pieces + pieces_per_crossing * square(static_cast<double>(vertex_count(chains_)));
+    }
+    return static_cast<double>(pieces_) <= piece_limit_ || report.engine_fault();
 }
 
 bool chain_sweep::note_moved(int32_t row) {
