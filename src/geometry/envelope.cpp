@@ -182,9 +182,7 @@ private:
         path.centroid = all.mean();
         if (all.count == 0) return all;
 
-        if (!join_if_contiguous(path)) {
-            out_of_memory_ |= path.contiguous && std::ranges::none_of(curves, lacks_vertices);
-        }
+        out_of_memory_ |= !join_if_possible(path);
         // Most rings are a single curve, whose centroid is then the ring's too.
         const std::span<const st_coord> line = elements<st_coord>(path.vertices);
         const bool as_curve = curves.size() == 1 && !line.empty() && same_bytes(line, ready_vertices(curves.front()));
@@ -220,8 +218,6 @@ private:
         out_of_memory_ |= crossing == GX_TE_COGO_NO_MEMORY;
         return crossing == GX_TE_COGO_NONE;
     }
-
-    static bool lacks_vertices(const st_curve& curve) { return ready_vertices(curve).empty(); }
 
     st_coord first_polygon_ = unset_coord;
     st_coord first_line_ = unset_coord;

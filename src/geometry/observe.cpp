@@ -1,6 +1,7 @@
 // The observers and type tests: each family is one helper, and each exported name one line.
 #include "vxgeo/observe.h"
 
+#include "cogo/vector_2d.hpp"
 #include "geometry/bearing.hpp"
 #include "geometry/check.hpp"
 #include "geometry/records.hpp"
@@ -166,7 +167,7 @@ int vxgeo_obs_ori_z(const spatialobject* g, double* value) { return landmark_val
 
 int vxgeo_obs_ori_rotation(const spatialobject* g, float* degrees) {
     if (!g || is_unset(g->centroid) || is_unset(g->orientation)) return 0;
-    *degrees = static_cast<float>(bearing_towards(g->centroid, g->orientation) * (180 / pi));
+    *degrees = static_cast<float>(bearing_towards(g->centroid, g->orientation) * degrees_per_radian);
     return 1;
 }
 

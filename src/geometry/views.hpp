@@ -39,10 +39,6 @@ inline std::span<st_coord> vertices_of(st_path& path) {
     return !path.contiguous || path.vertices || vxgeo_path(&path);
 }
 
-// The same for a caller that can go on without the list: false only for want of memory. A join that fails because the
-// curves do not meet after all clears the path's flag.
-[[nodiscard]] inline bool join_if_possible(st_path& path) { return join_if_contiguous(path) || !path.contiguous; }
-
 inline bool has_primitives(const spatialobject* geometry) { return geometry && count_of(geometry->primitives) > 0; }
 
 // The envelope of a geometry or a primitive as a rectangle.
@@ -70,6 +66,20 @@ inline nlst* ready_vertex_list(const st_curve& curve) {
 inline std::span<st_coord> ready_vertices(const st_curve& curve) {
     return elements<st_coord>(ready_vertex_list(curve));
 }
+
+// Whether the curve gives no vertices, however much memory there is.
+inline bool lacks_vertices(const st_curve& curve) {
+    return ready_vertices(curve).empty() && (!can_densify(curve) || coords_of(curve).empty());
+}
+
+// After a join has failed: whether the path is to blame, and not a lack of memory. Curves that do not meet after all
+// have cleared the flag by then.
+inline bool cannot_be_joined(const st_path& path) {
+    return !path.contiguous || std::ranges::any_of(curves_of(path), lacks_vertices);
+}
+
+// join_if_contiguous for a caller that can go on without the list: false only for want of memory.
+[[nodiscard]] inline bool join_if_possible(st_path& path) { return join_if_contiguous(path) || cannot_be_joined(path); }
 
 // Whether the curve's tangent mode includes VXGEO_TANGENT_START, or VXGEO_TANGENT_END.
 constexpr bool has_tangent(const st_curve& curve, int32_t end) {

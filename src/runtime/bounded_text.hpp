@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "runtime/ascii.hpp"
+
 class bounded_text {
 public:
     // The buffer's last byte is kept for the closing zero.
@@ -27,7 +29,22 @@ public:
         buffer_[length_] = '\0';
     }
 
+    // The same for a format of just one number, whose decimal mark becomes "." whatever the host's locale.
+    template <class... Values>
+    void put_number(size_t limit, const char* format, Values... values) {
+        const size_t start = length_;
+        put_formatted(limit, format, values...);
+        char *const first = &buffer_[start], *const last = &buffer_[length_];
+        std::replace_if(first, last, is_of_decimal_mark, '.');
+        // A locale's mark may take several bytes.
+        const char* const end = std::unique(first, last, [](char a, char b) { return a == '.' && b == '.'; });
+        length_ = static_cast<size_t>(end - buffer_.data());
+        buffer_[length_] = '\0';
+    }
+
 private:
+    static bool is_of_decimal_mark(char c) { return !is_ascii_alphanumeric(c) && c != ' ' && c != '+' && c != '-'; }
+
     std::span<char> buffer_;
     size_t length_ = 0;
 };

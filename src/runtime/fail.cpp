@@ -61,6 +61,17 @@ int16_t collect_pairs(va_list arguments, gx_fail_pair (&pairs)[max_pairs]) {
     return count;
 }
 
+void put_point(bounded_text& out, double x, double y) {
+    char buffer[max_value_length + 1];
+    bounded_text point(buffer);
+    point.put("(");
+    point.put_number(max_value_length, "%.10f", x);
+    point.put(",");
+    point.put_number(max_value_length, "%.10f", y);
+    point.put(")");
+    out.put(buffer);
+}
+
 void put_value(bounded_text& out, const gx_fail_pair& pair) {
     const char letter = type_letter(pair.name);
     if (letter == 'd') return out.put_formatted(max_value_length, "%d", pair.integer);
@@ -69,8 +80,8 @@ void put_value(bounded_text& out, const gx_fail_pair& pair) {
         return gx_trace(trace_level_fault, "gx_fail", __LINE__, __func__, "Unknown Format Directive '%c'", letter);
     }
     if (!pair.numbers) return;
-    if (letter == 'p') return out.put_formatted(max_value_length, "(%.10f,%.10f)", pair.numbers[0], pair.numbers[1]);
-    out.put_formatted(max_value_length, letter == 'e' ? "%e" : "%f", pair.numbers[0]);
+    if (letter == 'p') return put_point(out, pair.numbers[0], pair.numbers[1]);
+    out.put_number(max_value_length, letter == 'e' ? "%e" : "%f", pair.numbers[0]);
 }
 
 void put_placeholder(bounded_text& out, std::string_view name, std::span<const gx_fail_pair> pairs) {

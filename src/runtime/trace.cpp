@@ -42,9 +42,9 @@ void put_number(bounded_text& out, const directive& d, va_list* values) {
     for (int i = 0; i < d.stars; ++i) widths[i] = va_arg(*values, int);
     const Number number = va_arg(*values, Number);
     switch (d.stars) {
-        case 0: return out.put_formatted(max_conversion_length, d.format, number);
-        case 1: return out.put_formatted(max_conversion_length, d.format, widths[0], number);
-        default: return out.put_formatted(max_conversion_length, d.format, widths[0], widths[1], number);
+        case 0: return out.put_number(max_conversion_length, d.format, number);
+        case 1: return out.put_number(max_conversion_length, d.format, widths[0], number);
+        default: return out.put_number(max_conversion_length, d.format, widths[0], widths[1], number);
     }
 }
 

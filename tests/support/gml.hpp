@@ -1,11 +1,22 @@
-// The host's part in reading GML.
+// The host's part in writing and reading GML.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "geometry/records.hpp"
+#include "support/bytes.hpp"
 #include "vxgeo/gml.h"
+
+// The written lines joined; nothing when writing fails.
+inline std::string gml_of(owned_geometry& geometry, int level = 0) {
+    owned_list<char*> lines;
+    const int written = gx_xml_publish_geom(geometry.get(), level, &lines.slot());
+    std::string text;
+    for (char* line : lines) text += take_bytes(line, std::strlen(line)) + "\n";
+    return written ? text : "";
+}
 
 // The elements of a document in the order of their end tags.
 class element_chain {

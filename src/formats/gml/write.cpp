@@ -61,7 +61,7 @@ bool publish_element(std::string_view name, const gml_place& place, Content cont
 
 text_buffer& put_ordinate(text_buffer& line, double value) {
     if (std::abs(value) >= least_with_exponent) return line.put_general(value, vxgeo_output_precision());
-    return line.put_fixed(std::abs(value) <= model_tolerance ? 0 : value, vxgeo_output_precision());
+    return line.put_fixed(snap_to_zero(value), vxgeo_output_precision());
 }
 
 void gx_xml_publish_crd(text_buffer& line, const st_coord& p) {
@@ -85,14 +85,14 @@ bool gx_xml_publish_point(const st_point& point, const gml_place& place) {
 // An invalid curve, and a path that cannot be joined, are written without coordinates. Sound ones can fail to give
 // their vertices only for lack of memory, and that must not pass for an empty line.
 bool gx_xml_publish_curve(st_curve& curve, const gml_place& place) {
-    if (curve.invalid) return gx_xml_publish_coords({}, place);
+    if (curve.invalid || lacks_vertices(curve)) return gx_xml_publish_coords({}, place);
     return (!is_densified_kind(curve) || vxgeo_curve(&curve)) && gx_xml_publish_coords(vertices_of(curve), place);
 }
 
 bool gx_xml_publish_path(st_path& path, const gml_place& place) {
     if (curves_of(path).empty()) return gx_xml_publish_coords({}, place);
     if (vxgeo_path(&path)) return gx_xml_publish_coords(vertices_of(path), place);
-    return !path.contiguous && gx_xml_publish_coords({}, place);
+    return cannot_be_joined(path) && gx_xml_publish_coords({}, place);
 }
 
 bool gx_xml_publish_rings(st_polygon& polygon, const gml_place& place) {

@@ -1,5 +1,7 @@
-// Writing point-list strings.
+// Writing point-list strings: "(x,y,x,y,...)", and for a set the ring count and then "(level(x,y,...))" per ring.
+// Exteriors are written clockwise and holes the other way; a ring that cannot be joined has no coordinates.
 #include "formats/number_text.hpp"
+#include "geometry/path.hpp"
 #include "geometry/records.hpp"
 #include "vxgeo/cogo.h"
 #include "vxgeo/pointlist.h"
@@ -7,10 +9,8 @@
 namespace {
 
 void vxgeo_kt2_coord(text_buffer& out, st_coord& p) {
-    for (double* ordinate : {&p.x, &p.y}) {
-        if (std::abs(*ordinate) <= model_tolerance) *ordinate = 0;
-    }
-    out.put_general(p.x, vxgeo_output_precision()).put(",").put_general(p.y, vxgeo_output_precision());
+    out.put_general(snap_to_zero(p.x), vxgeo_output_precision()).put(",");
+    out.put_general(snap_to_zero(p.y), vxgeo_output_precision());
 }
 
 text_buffer& put_coords(text_buffer& out, std::span<st_coord> coords) {
@@ -24,8 +24,8 @@ char* text_of(std::span<st_coord> coords) {
     return put_coords(out, coords).copy().release();
 }
 
-std::span<st_coord> turned_vertices(const st_path& ring, bool clockwise) {
-    if (ring.vertices && (gx_cogo_poly_clockwise(ring.vertices) == 1) != clockwise) gx_cogo_poly_reverse(ring.vertices);
+std::span<st_coord> turned_vertices(st_path& ring, bool clockwise) {
+    orient_vertices(ring, clockwise);
     return elements<st_coord>(ring.vertices);
 }
 
@@ -54,7 +54,7 @@ char* vxgeo_kt2poly_output(spatialobject* geometry) {
     for (st_geometric_primitive& primitive : primitives_of(*geometry)) {
         if (!is_valid_polygon(primitive)) continue;
         st_path& exterior = primitive.body.polygon.exterior;
-        if (!join_if_contiguous(exterior)) return nullptr;
+        if (!join_if_possible(exterior)) return nullptr;
         double area = 0;
         if (exterior.vertices && gx_cogo_poly_area(exterior.vertices, &area) && area > largest_area) {
             largest = &exterior;
@@ -76,9 +76,9 @@ char* vxgeo_kt2pset_output(spatialobject* geometry) {
     text_buffer out;
     out.put_integer(ring_count);
     for (st_geometric_primitive& each : primitives_of(*geometry)) {
-        if (!for_each_path(each, join_if_contiguous)) return nullptr;
+        if (!for_each_path(each, join_if_possible)) return nullptr;
         put_coords(out.put("(-1"), turned_vertices(each.body.polygon.exterior, true)).put(")");
-        for (const st_path& hole : holes_of(each.body.polygon))
+        for (st_path& hole : holes_of(each.body.polygon))
             put_coords(out.put("(0"), turned_vertices(hole, false)).put(")");
     }
     return out.copy().release();

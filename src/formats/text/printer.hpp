@@ -20,12 +20,6 @@ void comment_on_centroid(text_layout& out, const st_coord& centroid);
 static_assert(vxgeo_output_width() == 0, "numbers are printed without padding");
 constexpr fixed_number fixed_ordinate(double value) { return {value, vxgeo_output_precision()}; }
 
-template <class Real>
-Real& snap_to_zero(Real& value) {
-    if (std::fabs(value) <= model_tolerance) value = 0;
-    return value;
-}
-
 inline void snap_coord_to_zero(st_coord& p) {
     for (double* value : {&p.x, &p.y, &p.z}) snap_to_zero(*value);
 }

@@ -1,6 +1,7 @@
 // Each round shape is drawn in the unit square and then stretched into its rectangle.
 #include "formats/transfer/shapes.hpp"
 
+#include "cogo/vector_2d.hpp"
 #include "geometry/records.hpp"
 #include "vxgeo/cogo.h"
 #include "vxgeo/construct.h"
@@ -35,6 +36,8 @@ bool append_stretched(const unit_arc& arc, const record_rect& frame, nlst*& coor
            std::ranges::all_of(dense, [&](const st_coord& p) { return append_stretched(p, frame, coords); });
 }
 
+double radians_of_tenths(int16_t tenths_of_a_degree) { return tenths_of_a_degree / 10.0 * radians_per_degree; }
+
 record_point on_unit_circle(double angle) { return {0.5 + 0.5 * std::cos(angle), 0.5 + 0.5 * std::sin(angle)}; }
 
 }  // namespace
@@ -56,7 +59,7 @@ bool append_elliptic_arc(const record_rect& frame, int16_t begin_angle, int16_t 
     if (begin_angle != end_angle && (end_angle - begin_angle) % tenths_per_turn == 0) {
         return append_stretched(unit_circle, frame, coords);
     }
-    const double begin = begin_angle / 10.0 * (pi / 180), end = end_angle / 10.0 * (pi / 180);
+    const double begin = radians_of_tenths(begin_angle), end = radians_of_tenths(end_angle);
     const unit_arc arc{on_unit_circle(begin), on_unit_circle(begin + (end - begin) / 2), on_unit_circle(end)};
     return append_stretched(arc, frame, coords);
 }

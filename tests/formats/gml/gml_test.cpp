@@ -8,15 +8,6 @@
 
 namespace {
 
-// The lines joined; nothing when writing fails.
-std::string gml_of(owned_geometry& geometry, int level = 0) {
-    owned_list<char*> lines;
-    const int written = gx_xml_publish_geom(geometry.get(), level, &lines.slot());
-    std::string text;
-    for (char* line : lines) text += take_bytes(line, std::strlen(line)) + "\n";
-    return written ? text : "";
-}
-
 std::string coordinates(const std::string& text) { return "<coordinates>" + text + "</coordinates>"; }
 
 const char* const mixture =
@@ -42,6 +33,17 @@ TEST(Gml, KindsAreGroupedAndReadBack) {
     vxgeo_prepare_geometry(read.get());
     EXPECT_DOUBLE_EQ(total_area(*read), 81);
     EXPECT_EQ(gml_of(read), document);
+}
+
+TEST(Gml, WhatHasNoVerticesIsWrittenEmptyWhateverItsFlagsSay) {
+    owned_geometry geometry;
+    captured_output([&] {
+        geometry = geometry_from("LIST{CircularArc(0 0, 1 1), Path(CircularArc(0 0, 1 1))}");
+        primitives_of(*geometry)[0].body.curve.invalid = 0;
+        primitives_of(*geometry)[1].body.path.contiguous = 1;
+        const std::string document = gml_of(geometry);
+        EXPECT_LT(document.find("<coordinates/>"), document.rfind("<coordinates/>"));
+    });
 }
 
 TEST(Gml, TheReaderSaysWhatStoppedIt) {

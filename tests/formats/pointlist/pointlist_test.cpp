@@ -46,6 +46,20 @@ TEST(PointList, WritersTakeOnlyTheirKind) {
     for (const list_kind& kind : {point, path, set}) EXPECT_EQ(written(kind, geometry_from(mixture)), "(null)");
 }
 
+TEST(PointList, ARingThatCannotBeJoinedIsPassedOver) {
+    const auto damaged = [] {
+        owned_geometry geometry = geometry_from("LIST{Box(0 0, 9 9), Triangle(0 0, 0 1, 1 0)}");
+        st_path& ring = primitives_of(*geometry).front().body.polygon.exterior;
+        discard_list(ring.vertices);
+        discard_list(curves_of(ring).front().coords);
+        return geometry;
+    };
+    captured_output([&] {
+        EXPECT_EQ(written(polygon, damaged()), "(0,0,0,1,1,0,0,0)");
+        EXPECT_EQ(written(set, damaged()), "2(-1())(-1(0,0,0,1,1,0,0,0))");
+    });
+}
+
 TEST(PointList, FaultsGetTheirCodes) {
     const std::tuple<list_kind, const char*, const char*> cases[] = {
         {point, "1,2", "UVX2C"},

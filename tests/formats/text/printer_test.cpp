@@ -1,5 +1,3 @@
-#include <clocale>
-
 #include "support/allocation.hpp"
 #include "support/geometry.hpp"
 #include "support/output.hpp"
@@ -106,13 +104,6 @@ TEST(Printer, GivesTheWholeTextOrNone) {
         const owned<char> text(vxgeo_output_geometry_opt(g.get(), 1, 0));
         EXPECT_TRUE(text ? whole == text.get() : allocation_has_failed());
     });
-}
-
-TEST(Printer, IgnoresADecimalCommaLocale) {
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no such locale is installed";
-    const std::string text = printed("Circle(1.5, 2, 0.25)", brief);
-    std::setlocale(LC_ALL, "C");
-    EXPECT_EQ(text, "Circle(Point(1.5 2),0.25)");
 }
 
 }  // namespace

@@ -75,6 +75,25 @@ TEST(Transfer, RecordsHaveTheirLayout) {
     EXPECT_EQ(mxtran_is_null(point.data(), 53), 0);
 }
 
+TEST(Transfer, AFieldIsEncodedOnlyWhereItFits) {
+    unsigned char bytes[9] = {}, *const end = std::end(bytes);
+    const int16_t narrow = -2;
+    const int32_t wide = 0x01020304;
+    const double real = 1;
+    unsigned char* cursor = mxtran_encode_i4(&wide, mxtran_encode_i2(&narrow, bytes, end), nullptr);
+    EXPECT_EQ(reported_codes([&] { cursor = mxtran_encode_f8(&real, cursor, end); }), "UVX_1");
+    EXPECT_EQ(cursor, end);
+    EXPECT_EQ(std::string(bytes, end), std::string("\xFE\xFF\4\3\2\1\0\0\0", 9));
+}
+
+TEST(Transfer, ABlobOfAnotherFormatIsConverted) {
+    void* record = nullptr;
+    uint32_t size = 0, csid = 7;
+    ASSERT_EQ(mxtran_cast_from_blob(blob_of("P2DP", 1., 2.).data(), &record, &size, &csid), 1);
+    EXPECT_EQ(take_bytes(record, size), record_of(geometry_from("Point(1 2)")));
+    EXPECT_EQ(csid, 0u);
+}
+
 TEST(Transfer, WhatIsWrittenReadsBackAndNoCutOfItDoes) {
     const std::pair<const char*, size_t> cases[] = {
         {"LIST{Line(0 0, 1 1), Line(2 2, 3 4)}", 143},
