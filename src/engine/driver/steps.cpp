@@ -8,11 +8,8 @@
 #include "engine/noding/coord_refs.hpp"
 #include "engine/noding/noding.hpp"
 #include "engine/noding/split_point.hpp"
-#include "runtime/report.hpp"
 
 namespace {
-
-constexpr reporter report{"gx_te_assembly"};
 
 // In `polyr`, which has no other use before formation.
 constexpr int32_t listed_for_touch = 0;
@@ -39,15 +36,6 @@ bool list_for_touch(gx_te_chain& chain, int32_t row, chain_rows& rows) {
     if (!is_straight(chain) || chain.polyr != no_face) return true;
     chain.polyr = listed_for_touch;
     return rows.append(row);
-}
-
-// More than there can be even if every segment crosses every other several times, as splines may. Cuts move the lines
-// a little and so can give rise to further cuts; a walk that gets this far is feeding on itself and would never end.
-double most_pieces_of(const nlst* chains) {
-    constexpr double pieces_per_pair = 16;
-    double vertices = 0;
-    for (const gx_te_chain& chain : chains_of(chains)) vertices += count_of(chain.coords);
-    return pieces_per_pair * square(vertices);
 }
 
 // The places that INTERSECT_NODES may answer with: vertices of chains, and crossings that are no vertices.
@@ -137,9 +125,7 @@ int gx_te_process_chains_filter(nlst* chains, const gx_te_rules& rules) {
 int gx_te_process_chains_intersect(nlst* chains, const gx_te_rules& rules) {
     if (rules.no_touch == 1) return 1;
     const bool cross = rules.primary != GX_TE_ADJACENT;
-    double turns_left = most_pieces_of(chains);
     return sweep_chains(chains, rules, [&](chain_sweep& sweep, int32_t row) {
-        if (--turns_left < 0) return report.engine_fault("gx_te_process_chains_intersect");
         return is_region(sweep.chain(row)) ||
                gx_te_intersect_chains(sweep, row, true, cross, rules.tol.same_tol, rules);
     });
