@@ -15,11 +15,11 @@ typedef int (*nlst_exec_function)(void* element, void* context);
 typedef int (*nlst_compare_function)(const void* a, const void* b);
 
 typedef struct nlst {
-    uint32_t size;       // bytes per element
-    uint32_t capacity;   // slots in the array; resizing zeroes those not in use
-    uint32_t increment;  // granularity of growing and shrinking
-    uint32_t tally;      // elements in use
-    void* array;
+    uint32_t size;            // bytes per element
+    uint32_t capacity;        // slots in the array; resizing by the functions below zeroes those not in use
+    uint32_t increment;       // granularity of growing and shrinking
+    uint32_t tally;           // elements in use
+    void* array;              // the list's own, to be resized and released through the list alone
     nlst_dump_function dump;  // may be null
 } nlst;
 

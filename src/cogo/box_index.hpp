@@ -36,6 +36,11 @@ constexpr box2d united(const box2d& a, const box2d& b) {
 constexpr bool boxes_meet(const box2d& a, const box2d& b) {
     return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
 }
+// The same as 1 or 0, without a branch: for loops in which the answer cannot be foreseen.
+constexpr uint32_t meeting_bit(const box2d& a, const box2d& b) {
+    return uint32_t{a.xmin <= b.xmax} & uint32_t{b.xmin <= a.xmax} & uint32_t{a.ymin <= b.ymax} &
+           uint32_t{b.ymin <= a.ymax};
+}
 // The squared distance between the nearest points of two boxes.
 constexpr double squared_gap(const box2d& a, const box2d& b) {
     return square(std::max({0.0, a.xmin - b.xmax, b.xmin - a.xmax})) +
@@ -77,7 +82,7 @@ public:
 
     template <class Visit>
     bool for_each_meeting(const box2d& query, Visit visit) const {
-        return for_each_passing([&](const box2d& b) { return boxes_meet(b, query); }, visit);
+        return size() == 0 || !boxes_meet(box(root()), query) || search_meeting(root(), query, visit);
     }
 
     // Among rows `first` to `end` - 1 of a sequential index, visit(first row, last row) for runs that cover those which
@@ -108,7 +113,8 @@ public:
         return for_each_meeting_pair_unless(never_apart, visit);
     }
 
-    // The same for a caller that knows more than the boxes tell: no pair comes from two runs that are apart(run, run).
+    // The same for a caller that knows more than the boxes tell: no pair comes from two runs that are apart(run, run),
+    // nor from within one that is apart from itself.
     template <class Apart, class Visit>
     bool for_each_meeting_pair_unless(Apart apart, Visit visit) const {
         auto ordered = [&](uint32_t a, uint32_t b) { return visit(std::min(a, b), std::max(a, b)); };
@@ -161,6 +167,32 @@ private:
         return true;
     }
 
+    // visit(child), in ascending order, for the children from `first` up to place `end` whose boxes meet the query.
+    template <class Visit>
+    bool for_each_child_meeting(node first, uint32_t end, const box2d query, Visit visit) const {
+        const box2d* const level = boxes_.data() + level_start_[first.level];
+        uint32_t meeting = 0;
+        for (uint32_t place = end; place-- > first.place;) meeting = 2 * meeting + meeting_bit(level[place], query);
+        for (; meeting != 0; meeting &= meeting - 1) {
+            if (!visit(node{first.level, first.place + static_cast<uint32_t>(std::countr_zero(meeting))})) return false;
+        }
+        return true;
+    }
+
+    template <class Visit>
+    bool for_each_child_meeting(node parent, const box2d& query, Visit visit) const {
+        return for_each_child_meeting(first_child(parent), children_end(parent), query, visit);
+    }
+
+    // The node's own box meets the query.
+    template <class Visit>
+    bool search_meeting(node n, const box2d& query, Visit& visit) const {
+        if (n.level == 0) return visit(row_of(n));
+        return for_each_child_meeting(n, query, [&](node child) {
+            return child.level == 0 ? visit(row_of(child)) : search_meeting(child, query, visit);
+        });
+    }
+
     struct run_search {
         uint32_t first, end;
         const box2d &query, &detail;
@@ -186,30 +218,20 @@ private:
         if (apart(run_of(a), other.run_of(b))) return true;
         if (a.level == 0 && b.level == 0) return visit(row_of(a), other.row_of(b));
         if (a.level >= b.level) {
-            const box2d target = other.box(b);
-            const uint32_t end = children_end(a);
-            for (node child = first_child(a); child.place < end; ++child.place) {
-                if (boxes_meet(box(child), target) && !join(child, other, b, apart, visit)) return false;
-            }
-        } else {
-            const box2d target = box(a);
-            const uint32_t end = other.children_end(b);
-            for (node child = first_child(b); child.place < end; ++child.place) {
-                if (boxes_meet(other.box(child), target) && !join(a, other, child, apart, visit)) return false;
-            }
+            return for_each_child_meeting(a, other.box(b),
+                                          [&](node child) { return join(child, other, b, apart, visit); });
         }
-        return true;
+        return other.for_each_child_meeting(b, box(a), [&](node child) { return join(a, other, child, apart, visit); });
     }
 
     template <class Apart, class Visit>
     bool join_within(node n, Apart& apart, Visit& visit) const {
-        if (n.level == 0) return true;
+        if (n.level == 0 || apart(run_of(n), run_of(n))) return true;
         const uint32_t end = children_end(n);
         for (node a = first_child(n); a.place < end; ++a.place) {
             if (a.level > 0 && !join_within(a, apart, visit)) return false;
-            for (node b{a.level, a.place + 1}; b.place < end; ++b.place) {
-                if (boxes_meet(box(a), box(b)) && !join(a, *this, b, apart, visit)) return false;
-            }
+            const auto join_with = [&](node b) { return join(a, *this, b, apart, visit); };
+            if (!for_each_child_meeting({a.level, a.place + 1}, end, box(a), join_with)) return false;
         }
         return true;
     }

@@ -1,5 +1,8 @@
 // The pairs of a polyline's own segments that may touch.
 //
+// Where a line keeps heading east, or north, west or south, no segment comes back to any but its neighbours. Such
+// stretches make up most of most lines, and only pairs from different stretches have to be searched for.
+//
 // Upright boxes suit the short segments of most lines. Those of long slanted ones all overlap, however well the
 // segments keep apart. So when the box index offers many pairs for each segment, every run of segments that it opens
 // also gets a rectangle along its own direction, and two runs whose rectangles are apart are passed over:
@@ -40,6 +43,23 @@ slanted_box slanted_box_of(std::span<const Point> points) {
 // Whether the boxes are surely too far apart for segments in them to meet within that tolerance.
 bool keep_apart(const slanted_box& a, const slanted_box& b, double tol);
 
+// Cuts a line into stretches that keep a heading, and gives each segment the number of its stretch.
+template <class Point>
+void number_stretches(std::span<const Point> line, std::span<uint32_t> stretch_of) {
+    uint32_t stretch = 0, common_headings = ~0u;
+    for (size_t k = 0; k < stretch_of.size(); ++k) {
+        const st_coord &from = line[k], &to = line[k + 1];
+        const uint32_t headings = uint32_t{to.x > from.x} + 2 * uint32_t{to.x < from.x} + 4 * uint32_t{to.y > from.y} +
+                                  8 * uint32_t{to.y < from.y};
+        common_headings &= headings;
+        if (common_headings == 0) {
+            ++stretch;
+            common_headings = headings;
+        }
+        stretch_of[k] = stretch;
+    }
+}
+
 // visit(lower segment, higher segment), in no particular order, for the segments whose boxes meet; those that do not
 // come within `tol` of each other may be left out. `segments` is the line's sequential index. False when a visit
 // answered so.
@@ -53,11 +73,23 @@ bool for_each_close_segment_pair(std::span<const Point> line, const box_index& s
         if (!boxes[run.id]) boxes[run.id] = slanted_box_of(line.subspan(run.first, run.count + 1));
         return *boxes[run.id];
     };
+    scratch_list<uint32_t> stretch_of;  // by segment; likewise
+    if (stretch_of.resize_uninitialised(segments.size())) number_stretches(line, stretch_of.span());
+    const auto in_one_stretch = [&](box_index::row_run a, box_index::row_run b) {
+        const uint32_t first = std::min(a.first, b.first), end = std::max(a.first + a.count, b.first + b.count);
+        return !stretch_of.empty() && stretch_of[first] == stretch_of[end - 1];
+    };
+
+    for (uint32_t k = 1; k < segments.size(); ++k) {
+        if (!visit(k - 1, k)) return false;
+    }
     return segments.for_each_meeting_pair_unless(
         [&](box_index::row_run a, box_index::row_run b) {
-            return !boxes.empty() && keep_apart(box_round(a), box_round(b), tol);
+            return in_one_stretch(a, b) ||
+                   (!boxes.empty() && a.id != b.id && keep_apart(box_round(a), box_round(b), tol));
         },
         [&](uint32_t low, uint32_t high) {
+            if (high == low + 1) return true;
             if (--pairs_until_slanting == 0) static_cast<void>(boxes.resize(segments.run_count()));
             return visit(low, high);
         });

@@ -32,9 +32,10 @@ inline bool is_below_tolerance(double length, const double* tol) { return std::f
 // Whether two points this far apart are the same fuzzy point.
 inline bool is_fuzzy_zero(double distance, double tol) { return distance - std::max(tol, fuzzy_floor) <= fuzzy_floor; }
 
-// gx_te_same_fuzzy_point, inline. Nearly all pairs differ in x alone by enough to spare the square root.
+// gx_te_same_fuzzy_point, inline. Nearly all pairs differ in x or in y by enough to spare the square root.
 inline bool same_fuzzy_point(const st_coord& p, const st_coord& q, double tol) {
-    return is_fuzzy_zero(std::fabs(p.x - q.x), tol) && is_fuzzy_zero(distance_2d(p, q), tol);
+    return is_fuzzy_zero(std::max(std::fabs(p.x - q.x), std::fabs(p.y - q.y)), tol) &&
+           is_fuzzy_zero(distance_2d(p, q), tol);
 }
 
 // gx_te_same_fuzzy_point_3D, inline.

@@ -27,7 +27,7 @@ int nlst_replace_many(nlst* list, const void* elements, uint32_t row, uint32_t n
 int nlst_remove_many(nlst* list, uint32_t row, uint32_t n);
 uint32_t nlst_get_inc(const nlst* list);
 
-// Makes room for n more elements, creating a null list with just that room.
+// Makes room for n more elements, creating a null list with just that room. The room is not zeroed.
 [[nodiscard]] bool make_room(nlst*& list, size_t element_size, uint64_t n);
 
 inline uint32_t count_of(const nlst* list) { return list ? list->tally : 0; }
@@ -44,6 +44,15 @@ std::span<const T> elements(const nlst* list) {
     return elements<T>(const_cast<nlst*>(list));
 }
 
+// The values must not lie in the list itself.
+template <class T>
+[[nodiscard]] bool append_all(nlst*& list, std::span<const T> values) {
+    if (!make_room(list, sizeof(T), values.size())) return false;
+    std::copy(values.begin(), values.end(), static_cast<T*>(list->array) + list->tally);
+    list->tally += static_cast<uint32_t>(values.size());
+    return true;
+}
+
 // The value may be an element of the list itself.
 template <class T>
 [[nodiscard]] bool append(nlst*& list, const T& value) {
@@ -51,17 +60,11 @@ template <class T>
     constexpr uint32_t first_room = 4;
     if (!list && !make_room(list, sizeof(T), first_room)) return false;
     assert(list->size == sizeof(T));
-    if (list->tally == list->capacity) return nlst_add(list, &value);
+    if (list->tally == list->capacity) {
+        const T kept = value;
+        return append_all<T>(list, {&kept, 1});
+    }
     static_cast<T*>(list->array)[list->tally++] = value;
-    return true;
-}
-
-// The values must not lie in the list itself.
-template <class T>
-[[nodiscard]] bool append_all(nlst*& list, std::span<const T> values) {
-    if (!make_room(list, sizeof(T), values.size())) return false;
-    std::copy(values.begin(), values.end(), static_cast<T*>(list->array) + list->tally);
-    list->tally += static_cast<uint32_t>(values.size());
     return true;
 }
 

@@ -1,4 +1,6 @@
 // The generic list. Growing about doubles the capacity whatever the increment; shrinking happens in place.
+//
+// Most lists are short and never grow, so a short array shares one block of memory with its record.
 #include <numeric>
 
 #include "runtime/list.hpp"
@@ -13,6 +15,7 @@ constexpr reporter report{source_name};
 
 constexpr uint32_t default_capacity = 16;
 constexpr uint32_t default_increment = 16;
+constexpr uint64_t most_inner_bytes = 512;
 constexpr int dump_level = 10;
 constexpr int dump_line_level = 16;
 
@@ -32,22 +35,44 @@ void zero_spare_slots(nlst& list) {
     std::memset(slot_at(list, list.tally), 0, bytes_of(list, list.capacity - list.tally));
 }
 
+bool has_inner_array(const nlst& list) { return list.array == &list + 1; }
+
+// A copy of the record with room behind it: at least a byte, so that no other block can pass for an inner array.
+nlst* allocate_record(const nlst& record, uint64_t inner_bytes = 0) {
+    void* block = allocate_items(1, sizeof(nlst) + std::max<uint64_t>(inner_bytes, 1));
+    return block ? std::construct_at(static_cast<nlst*>(block), record) : nullptr;
+}
+
 // An empty list whose array is not yet zeroed.
 nlst* create(uint32_t size, uint64_t capacity, uint32_t increment, nlst_dump_function dump) {
+    const nlst record{size, static_cast<uint32_t>(capacity), increment, 0, nullptr, dump};
+    if (capacity <= most_inner_bytes && capacity * size <= most_inner_bytes) {
+        nlst* list = allocate_record(record, capacity * size);
+        if (list) list->array = list + 1;
+        return list;
+    }
     owned<void> array(allocate_items(capacity, size));
-    if (!array) return nullptr;
-    owned<nlst> list = allocate_copy(nlst{size, static_cast<uint32_t>(capacity), increment, 0, nullptr, dump});
+    nlst* list = array ? allocate_record(record) : nullptr;
     if (list) list->array = array.release();
-    return list.release();
+    return list;
+}
+
+bool has_room(const nlst& list, uint64_t n) { return list.tally + n <= list.capacity; }
+
+// Leaves the new slots untouched, so that a long list costs only the memory that it fills.
+bool enlarge(nlst& list, uint64_t n) {
+    const uint64_t capacity = (uint64_t{list.tally} / list.increment + 1) * list.increment + list.capacity + n;
+    void* larger = reallocate_items(has_inner_array(list) ? nullptr : list.array, capacity, list.size);
+    if (!larger) return false;
+    if (has_inner_array(list)) std::memcpy(larger, list.array, bytes_of(list, list.tally));
+    list.array = larger;
+    list.capacity = static_cast<uint32_t>(capacity);
+    return true;
 }
 
 bool grow(nlst& list, uint64_t n) {
-    if (list.tally + n <= list.capacity) return true;
-    const uint64_t capacity = (uint64_t{list.tally} / list.increment + 1) * list.increment + list.capacity + n;
-    void* larger = reallocate_items(list.array, capacity, list.size);
-    if (!larger) return false;
-    list.array = larger;
-    list.capacity = static_cast<uint32_t>(capacity);
+    if (has_room(list, n)) return true;
+    if (!enlarge(list, n)) return false;
     zero_spare_slots(list);
     return true;
 }
@@ -55,7 +80,7 @@ bool grow(nlst& list, uint64_t n) {
 void shrink(nlst& list) {
     if (list.capacity <= list.increment || list.tally + uint64_t{1} >= list.capacity - list.increment) return;
     list.capacity = (list.tally / list.increment + 1) * list.increment + 1;
-    list.array = shrink_allocation(list.array, bytes_of(list, list.capacity));
+    if (!has_inner_array(list)) list.array = shrink_allocation(list.array, bytes_of(list, list.capacity));
     zero_spare_slots(list);
 }
 
@@ -101,7 +126,7 @@ void trace_line(const char* format, uint32_t value = 0) {
 
 bool make_room(nlst*& list, size_t element_size, uint64_t n) {
     assert(!list || list->size == element_size);
-    if (list) return grow(*list, n);
+    if (list) return has_room(*list, n) || enlarge(*list, n);
     list = create(static_cast<uint32_t>(element_size), std::max<uint64_t>(n, 1), default_increment, nullptr);
     return list != nullptr;
 }
@@ -122,12 +147,12 @@ nlst* nlst_alloc_with_array(uint32_t size, void* array, uint32_t count, uint32_t
         report.bad_argument(bad);
         return nullptr;
     }
-    return allocate_copy(nlst{size, count, increment_or_default(increment), count, array, dump}).release();
+    return allocate_record({size, count, increment_or_default(increment), count, array, dump});
 }
 
 int nlst_free(nlst* list) {
     if (!list) return report.bad_argument("lst");
-    gx_free(list->array);
+    if (!has_inner_array(*list)) gx_free(list->array);
     gx_free(list);
     return 1;
 }

@@ -1,4 +1,5 @@
 // Giving a chain its vertices, thinning them, and checking what is left.
+#include "cogo/box_index.hpp"
 #include "cogo/tolerance.hpp"
 #include "engine/core/chain_shape.hpp"
 #include "engine/core/parents.hpp"
@@ -68,12 +69,12 @@ void fit_arc(gx_te_chain& chain, std::span<st_coord>& points) {
 
 // The box of the vertices, grown by the largest of their tolerances and the given one.
 mer tolerant_box(std::span<const gx_te_coord> vertices, double tol) {
-    const gx_te_coord& first = vertices.front();
-    mer box{first.x, first.y, VXGEO_ZNULL, first.x, first.y, VXGEO_ZNULL};
+    box2d bounds = box_of(vertices.front());
     for (const gx_te_coord& vertex : vertices) {
-        gx_te_geo_mer_union(box, {vertex.x, vertex.y, VXGEO_ZNULL, vertex.x, vertex.y, VXGEO_ZNULL});
+        bounds = united(bounds, box_of(vertex));
         tol = std::max(tol, vertex.tol);
     }
+    mer box{bounds.xmin, bounds.ymin, VXGEO_ZNULL, bounds.xmax, bounds.ymax, VXGEO_ZNULL};
     gx_te_geo_enlarge_mer(box, tol);
     return box;
 }

@@ -15,8 +15,16 @@ void sort_origins(grid_axis& axis) {
         static_cast<size_t>(std::unique(axis.origins.begin(), axis.origins.end()) - axis.origins.begin()));
 }
 
-axis_span span_on(const grid_axis& axis, double a, double b) {
-    const uint32_t first = axis.place_of(a), second = axis.place_of(b);
+// A line's next vertex mostly lies at the same place as the one before it.
+uint32_t place_of_next_vertex(grid_axis& axis, double value) {
+    const uint32_t last = axis.last_place;
+    const bool same =
+        (last == 0 || axis.origins[last - 1] <= value) && (last == axis.origins.size() || value < axis.origins[last]);
+    return axis.last_place = same ? last : axis.place_of(value);
+}
+
+axis_span span_on(grid_axis& axis, double a, double b) {
+    const uint32_t first = place_of_next_vertex(axis, a), second = place_of_next_vertex(axis, b);
     return {std::min(first, second), std::max(first, second)};
 }
 
@@ -90,15 +98,11 @@ int gx_te_gen_adgvec2_fill(nlst* chains, gx_te_adgvec2_grid& grid) {
 int gx_te_gen_adgvec2_load(const gx_te_chain& chain, const st_coord& from, const st_coord& to,
                            gx_te_adgvec2_grid& grid) {
     if (from.y == to.y) return 1;
-    const double bottom = std::min(from.y, to.y), top = std::max(from.y, to.y);
-    const double* const lowest_ray = std::lower_bound(grid.y.origins.begin(), grid.y.origins.end(), bottom);
-    if (lowest_ray == grid.y.origins.end() || !(*lowest_ray <= top)) return 1;
-    return grid.segments.append({{from.x, from.y},
-                                 {to.x, to.y},
-                                 chain.polyl,
-                                 chain.polyr,
-                                 span_on(grid.x, from.x, to.x),
-                                 span_on(grid.y, from.y, to.y)});
+    const axis_span in_y = span_on(grid.y, from.y, to.y);
+    const bool starts_on_ray = in_y.low > 0 && grid.y.origins[in_y.low - 1] == std::min(from.y, to.y);
+    if (in_y.low == in_y.high && !starts_on_ray) return 1;
+    return grid.segments.append(
+        {{from.x, from.y}, {to.x, to.y}, chain.polyl, chain.polyr, span_on(grid.x, from.x, to.x), in_y});
 }
 
 uint64_t gx_te_gen_adgvec2_count(const gx_te_adgvec2_grid& grid) {

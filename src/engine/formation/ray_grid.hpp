@@ -18,6 +18,7 @@ struct axis_span {
 struct grid_axis {
     scratch_list<double> origins;  // the caller's to fill; later ascending and without repeats
     uint32_t shift = 0;
+    uint32_t last_place = 0;  // of the vertex loaded last
 
     uint32_t place_of(double value) const;
     size_t band_at(uint32_t place) const { return static_cast<size_t>(uint64_t{place} >> shift); }

@@ -21,13 +21,16 @@ bool index_runs(box_index& runs, const gx_te_chain& chain) {
 
 bool segments_in_window::collect(const gx_te_chain& chain, segment_run run, const box2d& window) {
     const gx_te_coord* const vertices = coords_of(chain).data();
-    segments.clear();
-    bounds = empty_box;
+    if (!segments.resize_uninitialised(run.end - run.first)) return false;
+    segment* const found = segments.data();
+    uint32_t count = 0;
     for (uint32_t k = run.first; k < run.end; ++k) {
         const box2d box = tolerance_box(vertices[k], vertices[k + 1]);
-        if (!boxes_meet(box, window)) continue;
-        if (!segments.append({box, k})) return false;
-        bounds = united(bounds, box);
+        if (boxes_meet(box, window)) found[count++] = {box, k};
     }
+    segments.keep_first(count);
+    box2d all = empty_box;
+    for (const segment& each : segments) all = united(all, each.box);
+    bounds = all;
     return true;
 }

@@ -55,7 +55,7 @@ bool sweep_index::find_meeting(const mer& window, chain_rows& rows) const {
     const auto search = [&](const shelf& where) {
         return where.boxes.for_each_meeting(query, [&](uint32_t place) { return take(where.entries[place]); });
     };
-    if (!search(first_chains_) || !std::all_of(std::begin(pieces_), std::end(pieces_), search)) return false;
+    if (!search(first_chains_) || !std::all_of(pieces_, pieces_ + shelves_in_use_, search)) return false;
     for (const int32_t id : loose_) {
         if (boxes_meet(entries_[id].box, query) && !take(id)) return false;
     }
@@ -117,6 +117,7 @@ bool sweep_index::shelve_loose_entries() {
         room *= shelf_growth;
         if (gathered.size() <= room) {
             each.entries = std::move(gathered);
+            shelves_in_use_ = std::max(shelves_in_use_, &each - pieces_ + 1);
             return index_boxes(each);
         }
         each.entries.clear();

@@ -65,6 +65,7 @@ private:
 
     shelf first_chains_;
     shelf pieces_[piece_shelves];
+    std::ptrdiff_t shelves_in_use_ = 0;
     scratch_list<int32_t, loose_limit> loose_;
     int32_t treap_root_ = no_entry;
 

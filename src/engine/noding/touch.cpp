@@ -17,7 +17,8 @@
 
 namespace {
 
-// Knows which cells of a fine grid hold more than one vertex. Cells share counters, so it may err towards "crowded".
+// Knows which cells of a fine grid hold more than one vertex. Each cell has two counters in one word, which it
+// shares with other cells, so the filter may err towards "crowded".
 class crowding_filter {
 public:
     // Vertices up to `reach` apart always have a cell in common.
@@ -31,21 +32,21 @@ public:
     }
 
     void add(const st_coord& p) {
-        for_each_counter(p, [&](word& bits, uint32_t bit) {
-            bits.twice |= bits.once & bit;
-            bits.once |= bit;
+        for_each_counter(p, [&](word& bits, uint32_t own) {
+            bits.twice |= bits.once & own;
+            bits.once |= own;
         });
     }
 
     bool is_crowded(const st_coord& p) {
         bool crowded = false;
-        for_each_counter(p, [&](const word& bits, uint32_t bit) { crowded |= (bits.twice & bit) != 0; });
+        for_each_counter(p, [&](const word& bits, uint32_t own) { crowded |= (bits.twice & own) == own; });
         return crowded;
     }
 
 private:
     static constexpr uint64_t counters_per_vertex = 16;
-    static constexpr uint32_t word_bits = 32;
+    static constexpr uint32_t word_bits_log2 = 5, word_bits = 1 << word_bits_log2;
     // Wide enough that few vertices straddle a border, and odd so that round coordinates do not.
     static constexpr double cell_reaches = 61.7;
 
@@ -60,8 +61,9 @@ private:
     void for_each_counter(const st_coord& p, Visit visit) {
         const auto at = [&](uint64_t column, uint64_t line) {
             const uint64_t mixed = column * 0x9e3779b97f4a7c15u;
-            const uint64_t counter = ((mixed ^ mixed >> 32) + line) * 0xd6e8feb86659fd93u >> shift_;
-            visit(words_[static_cast<size_t>(counter / word_bits)], 1u << counter % word_bits);
+            const uint64_t hash = ((mixed ^ mixed >> 32) + line) * 0xd6e8feb86659fd93u;
+            const uint64_t counter = hash >> shift_, second = (hash << (64 - shift_)) >> (64 - word_bits_log2);
+            visit(words_[static_cast<size_t>(counter / word_bits)], 1u << counter % word_bits | 1u << second);
         };
         const uint64_t left = cell_of(p.x - half_reach_), right = cell_of(p.x + half_reach_);
         const uint64_t low = cell_of(p.y - half_reach_), high = cell_of(p.y + half_reach_);
