@@ -18,12 +18,6 @@ constexpr double pieces_per_crossing = 4;
 constexpr int64_t steps_per_search = 40;
 constexpr int64_t steps_per_indexed_chain = 4;
 
-uint64_t vertex_count(nlst* chains) {
-    uint64_t count = 0;
-    for (const gx_te_chain& each : chains_of(chains)) count += count_of(each.coords);
-    return count;
-}
-
 // Null after a report.
 template <class T, class... Arguments>
 T* create(Arguments... arguments) {
@@ -102,27 +96,22 @@ bool chain_sweep::insert(gx_te_chain& piece) {
     const int32_t row = piece.id;
     piece = {.id = row};
     forget_segments_of(row);
-    return (present_ == universe_row || (count_generation(parent, row) && count_piece())) &&
-           (!index_ || index_->add_piece(row));
+    return (present_ == universe_row || count_cut(parent, row)) && (!index_ || index_->add_piece(row));
 }
 
-// A chain cannot be cut more often than there are segments to cut it. One that is lies in a tangle below the
-// kernels' tolerance, where cuts undo each other for ever, and the run fails rather than hangs.
-bool chain_sweep::count_generation(int32_t parent, int32_t row) {
+// Sound cuts are bounded: a chain is cut at most once by each vertex and each segment that the walk began with. More
+// happen in a tangle at the scale of rounding, and among splines, whose pieces do not quite follow the curve they were
+// cut from. There each cut causes further ones, in depth or in breadth, and the run fails rather than hangs.
+bool chain_sweep::count_cut(int32_t parent, int32_t row) {
     if (!generations_.resize(count_of(chains_))) return false;
-    const uint32_t generation = generations_[row] = generation_of(parent) + 1;
-    if (generation <= unsuspicious_generations) return true;
-    if (generation_limit_ == 0) generation_limit_ = unsuspicious_generations + vertex_count(chains_);
-    return generation <= generation_limit_ || report.engine_fault();
-}
-
-// A tangle can also grow in breadth, with every cut causing several more. Splines do that, because their pieces do not
-// quite follow the curve they were cut from. Sound cuts are at most as many as there are pairs of segments.
-bool chain_sweep::count_piece() {
-    if (pieces_++ == 0) {
-        piece_limit_ = unsuspicious_pieces + pieces_per_crossing * square(static_cast<double>(vertex_count(chains_)));
+    if (pieces_ == 0) {
+        for (const gx_te_chain& each : chains_of(chains_)) first_vertices_ += count_of(each.coords);
     }
-    return static_cast<double>(pieces_) <= piece_limit_ || report.engine_fault();
+    ++pieces_;
+    generations_[row] = generation_of(parent) + 1;
+    const bool too_deep = generations_[row] > unsuspicious_generations + 2 * first_vertices_;
+    const bool too_many = pieces_ > unsuspicious_pieces + pieces_per_crossing * square(first_vertices_);
+    return !(too_deep || too_many) || report.engine_fault();
 }
 
 bool chain_sweep::note_moved(int32_t row) {

@@ -58,8 +58,7 @@ private:
     struct segment_index;
 
     [[nodiscard]] bool index_when_worthwhile();
-    [[nodiscard]] bool count_generation(int32_t parent, int32_t row);
-    [[nodiscard]] bool count_piece();
+    [[nodiscard]] bool count_cut(int32_t parent, int32_t row);
     int32_t gx_te_split_find_position(const mer& piece);
     segment_index* segment_index_of(int32_t row) const;
     void forget_segments_of(int32_t row);
@@ -70,7 +69,6 @@ private:
     sweep_index* index_ = nullptr;
     scratch_list<segment_index*, 1> segment_indexes_;  // by row
     scratch_list<uint32_t> generations_;               // by row
-    uint64_t generation_limit_ = 0;
-    uint64_t pieces_ = 0;
-    double piece_limit_ = 0;
+    uint32_t pieces_ = 0;
+    double first_vertices_ = 0;  // of all chains, at the first cut
 };
