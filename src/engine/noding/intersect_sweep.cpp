@@ -2,6 +2,7 @@
 // pieces then take their own turns. A chain that comes through whole meets the others only at its ends.
 #include "engine/noding/chain_pair.hpp"
 #include "engine/noding/clean_points.hpp"
+#include "engine/noding/clearance.hpp"
 #include "engine/noding/duplicates.hpp"
 #include "engine/noding/noding.hpp"
 
@@ -76,7 +77,7 @@ int node_pair(chain_pair& pair, bool project, bool cross) {
     weld_ends(pair.sweep.chain(pair.a), pair.sweep.chain(pair.b));
     bool same = false;
     if (!gx_te_duplicates_prim(pair.sweep.chain(pair.a), pair.sweep.chain(pair.b), nullptr, pair.rules, same)) return 0;
-    if (same) return 1;
+    if (same || surely_meet_at_ends_only(pair.sweep.chain(pair.a), pair.sweep.chain(pair.b), pair.tol)) return 1;
     if (cross && !gx_te_fuzzy_int_prim(pair)) return 0;
     return !project || !pair.pieces.empty() || gx_te_fuzzy_proj_prim(pair);
 }

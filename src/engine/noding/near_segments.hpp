@@ -15,6 +15,7 @@
 #include "engine/noding/rounding.hpp"
 
 inline constexpr uint32_t segments_per_run = 16;
+inline constexpr uint32_t most_unindexed_segments = 4 * segments_per_run;
 
 // A chain, with the index of its runs when it is long and someone has made one.
 struct indexed_chain {
@@ -32,7 +33,7 @@ struct segment_run {
 inline uint32_t segment_count(const gx_te_chain& chain) { return std::max(count_of(chain.coords), 1u) - 1; }
 
 inline bool is_worth_indexing(const gx_te_chain& chain) {
-    return !is_curved(chain) && segment_count(chain) > 4 * segments_per_run;
+    return !is_curved(chain) && segment_count(chain) > most_unindexed_segments;
 }
 
 // The index stays true while vertices are only snapped to crossings. False without memory.
@@ -76,7 +77,7 @@ struct segments_in_window {
 
     [[nodiscard]] bool collect(const gx_te_chain& chain, segment_run run, const box2d& window);
 
-    scratch_list<segment, 4 * segments_per_run> segments;
+    scratch_list<segment, most_unindexed_segments> segments;
     box2d bounds;
 };
 
