@@ -1,5 +1,6 @@
 // A curve as a polyline: densifying arcs and splines, and measuring and filtering the result.
 #include "cogo/polyline.hpp"
+#include "cogo/tolerance.hpp"
 #include "geometry/records.hpp"
 #include "runtime/report.hpp"
 #include "vxgeo/cogo.h"
@@ -11,12 +12,40 @@ constexpr reporter get_report{"vxgeo_get"};
 constexpr reporter length_report{"vxgeo_length"};
 constexpr reporter length_3d_report{"vxgeo_length_3d"};
 
+// The kit steps along a curve from its start and leaves a short step at the end. But two parcels run along their common
+// border in opposite directions and must get the same vertices, so an open curve is stepped from its western end.
+bool is_stepped_backwards(const st_coord& first, const st_coord& last) {
+    return !points_coincide(first, last) && (last.x != first.x ? last.x < first.x : last.y < first.y);
+}
+
+owned_list<st_coord> densify_arc(const st_coord& start, const st_coord& middle, const st_coord& end) {
+    const bool backwards = is_stepped_backwards(start, end);
+    owned_list<st_coord> arc(
+        gx_cogo_arc(backwards ? &end : &start, &middle, backwards ? &start : &end, vxgeo_arc_densify()));
+    if (backwards) std::ranges::reverse(arc.span());
+    return arc;
+}
+
+// Given tangents are rounded to single precision, so such a spline has no exact reverse to agree with.
+nlst* densify_spline(const st_curve& curve) {
+    const std::span<const st_coord> coords = coords_of(curve);
+    if (curve.tangents.mode != VXGEO_TANGENT_NONE || coords.empty() ||
+        !is_stepped_backwards(coords.front(), coords.back())) {
+        return gx_cogo_curve(curve.coords, &curve.tangents, vxgeo_curve_densify());
+    }
+    owned_list<st_coord> reversed;
+    if (!reversed.append_all(coords)) return nullptr;
+    std::ranges::reverse(reversed.span());
+    nlst* const spline = gx_cogo_curve(reversed.get(), nullptr, vxgeo_curve_densify());
+    std::ranges::reverse(elements<st_coord>(spline));
+    return spline;
+}
+
 // Every arc after the first drops its first point, which is the end of the one before. The first keeps its own, since
 // a densified circle starts due east wherever its coordinates start.
 nlst* densify_arcs(std::span<const st_coord> coords) {
     const auto arc_from = [&](size_t start) {
-        return owned_list<st_coord>(
-            gx_cogo_arc(&coords[start], &coords[start + 1], &coords[start + 2], vxgeo_arc_densify()));
+        return densify_arc(coords[start], coords[start + 1], coords[start + 2]);
     };
     owned_list<st_coord> all = arc_from(0);
     for (size_t start = 2; !all.empty() && start + 2 < coords.size(); start += 2) {
@@ -28,8 +57,7 @@ nlst* densify_arcs(std::span<const st_coord> coords) {
 
 nlst* densify(const st_curve& curve) {
     if (!can_densify(curve)) return nullptr;
-    if (curve.kind == VXGEO_ARC) return densify_arcs(coords_of(curve));
-    return gx_cogo_curve(curve.coords, &curve.tangents, vxgeo_curve_densify());
+    return curve.kind == VXGEO_ARC ? densify_arcs(coords_of(curve)) : densify_spline(curve);
 }
 
 int add_length(int (*measure)(st_curve*, double*), st_curve* curve, double* sum) {

@@ -9,6 +9,7 @@
 #include "engine/formation/linear_formation.hpp"
 #include "engine/formation/node_formation.hpp"
 #include "engine/formation/surface_formation.hpp"
+#include "engine/noding/noding.hpp"
 #include "runtime/report.hpp"
 
 namespace {
@@ -29,6 +30,20 @@ bool set_up(nlst* chains, gx_te_rules& rules) {
            abort_run(rules, GX_TE_ERROR_BAD_COMBINATION);
 }
 
+// Tightening bends the edges that lead to a knot, which may make them meet others and form a new one.
+bool remove_knots(nlst* chains, const gx_te_rules& rules) {
+    constexpr int most_rounds = 4;
+    if (rules.no_tolerance == 1) return true;
+    for (int round = 0; round < most_rounds; ++round) {
+        bool moved = false;
+        if (!tighten_knots(chains, rules.tol.same_tol, moved)) return false;
+        if (!moved) break;
+        if (!gx_te_process_chains_cleanup(chains, rules) || !gx_te_process_chains_intersect(chains, rules))
+            return false;
+    }
+    return true;
+}
+
 // Makes the chains meet only at their ends, with no two of them coinciding.
 bool node_lines(nlst* chains, gx_te_rules& rules) {
     const bool cut = announce(rules, GX_TE_EVENT_PRIMARY_CLUSTERING) && gx_te_process_chains_cluster(chains, rules) &&
@@ -37,6 +52,7 @@ bool node_lines(nlst* chains, gx_te_rules& rules) {
                      gx_te_process_chains_touch(chains, rules) && gx_te_process_chains_filter(chains, rules) &&
                      announce(rules, GX_TE_EVENT_INTERSECTION) && gx_te_process_chains_intersect(chains, rules);
     if (!cut || rules.no_touch == 1) return cut;
+    if (!remove_knots(chains, rules)) return false;
 
     // Cutting has made new vertices and pieces, which may again lie on each other.
     return announce(rules, GX_TE_EVENT_FINAL_CLUSTERING) && gx_te_process_chains_cluster(chains, rules) &&

@@ -12,6 +12,7 @@
 #include "engine/encode/ring_outline.hpp"
 #include "engine/noding/chain_views.hpp"
 #include "engine/noding/noding.hpp"
+#include "geometry/records.hpp"
 #include "runtime/scope_guard.hpp"
 
 namespace {
@@ -335,10 +336,12 @@ int gx_te_buffer_chain_arc(gx_te_encode& encode, std::span<const st_coord> contr
         const arc_points arc{controls[k], controls[k + 1], controls[k + 2]};
         st_coord centre;
         double radius;
-        if (!gx_cogo_arc_center_radius(&arc[0], &arc[1], &arc[2], &centre, &radius)) {
-            return refuse(encode, GX_TE_ERROR_INVALID_PRIMITIVE);
-        }
-        const owned_list<st_coord> stroke = stroke_ellipse(encode, centre, arc, radius, radius);
+        const bool is_bent = gx_cogo_arc_center_radius(&arc[0], &arc[1], &arc[2], &centre, &radius);
+        if (!is_bent && controls.size() == arc.size()) return refuse(encode, GX_TE_ERROR_INVALID_PRIMITIVE);
+        // Within a string, a straight arc or a whole circle is what the curve's own vertices make of it.
+        const owned_list<st_coord> stroke =
+            is_bent ? stroke_ellipse(encode, centre, arc, radius, radius)
+                    : owned_list<st_coord>(gx_cogo_arc(&arc[0], &arc[1], &arc[2], vxgeo_arc_densify()));
         if (stroke.empty() || !line.append_all(stroke.span().subspan(line.empty() ? 0 : 1))) {
             return encode_report.engine_memory();
         }

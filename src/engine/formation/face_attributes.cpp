@@ -133,11 +133,27 @@ bool check_buffer_face(gx_te_poly& ring, face_walk& walk) {
     return gx_te_walk_overlay_cutter_buffer(ring, walk.chains());
 }
 
+// A hole that pokes out of its exterior, however little, has a stretch of that exterior facing into it. So an input
+// does not vouch for a face that lies in one of its own holes.
+bool is_vouched_for(const gx_te_poly& ring, const face_walk& walk) {
+    if (ring.n_parents != 1) return ring.n_parents > 1;
+    const auto is_voucher = [&](const gx_te_parent& parent) { return same_source(parent, walk.parents[0]); };
+    const auto is_its_hole = [&](const gx_te_parent& parent) {
+        return gx_te_parent_flag_test(parent, GX_TE_PARENT_HOLE) && is_voucher(parent);
+    };
+    return std::ranges::none_of(walk.steps, [&](const gx_te_walk_item& step) {
+        const nlst* facing = parents_facing(*step.chain, ring);
+        const nlst* beyond = facing == step.chain->right ? step.chain->left : step.chain->right;
+        return std::ranges::any_of(parents_in(beyond), is_its_hole) &&
+               std::ranges::none_of(parents_in(facing), is_voucher);
+    });
+}
+
 bool check_cover(gx_te_poly& ring, face_walk& walk) {
     if (walk.rules.primary == GX_TE_BUFFER_SPLIT) return check_buffer_face(ring, walk);
     const bool wants_cover = is_one_of(walk.rules.primary, GX_TE_CONTIGUOUS, GX_TE_DISSOLVE, GX_TE_BUFFER,
                                        GX_TE_BUFFER_UNION, GX_TE_ALL_PRESERVE, GX_TE_BUFFER_ALL, GX_TE_BUFFER_OVERLAP);
-    if (!wants_cover || is_negative(ring) || ring.n_parents > 0) return true;
+    if (!wants_cover || is_negative(ring) || is_vouched_for(ring, walk)) return true;
     const auto relation = locate_face({}, walk);
     if (relation == region_relation::outside) list_as_sliver(ring, walk.polygons);
     return relation.has_value();

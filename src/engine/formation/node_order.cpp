@@ -14,6 +14,13 @@ gx_te_node_end end_at(gx_te_coord& vertex, const st_coord& towards, int32_t code
     return {vertex.x, vertex.y, gx_te_leaving_calc_cyclic_order(vertex, towards), &vertex, code};
 }
 
+// The first point after `end` that gives a direction. A cut may repeat a vertex, and two may differ only in z.
+template <class Iterator>
+const st_coord& next_place(Iterator end, Iterator stop) {
+    const auto is_elsewhere = [&](const st_coord& point) { return !same_fuzzy_point(point, *end, engine_tolerance); };
+    return *std::find_if(end + 1, stop - 1, is_elsewhere);
+}
+
 // `shape` is the chain's course: its own vertices, or its stroke.
 template <class Point>
 bool append_ends(gx_te_chain& chain, std::span<Point> shape, scratch_list<gx_te_node_end>& ends) {
@@ -23,8 +30,8 @@ bool append_ends(gx_te_chain& chain, std::span<Point> shape, scratch_list<gx_te_
         chain.status = chain_status::invalid;
         return true;
     }
-    return ends.append(end_at(vertices.front(), shape[1], -chain.id)) &&
-           ends.append(end_at(vertices.back(), shape[shape.size() - 2], chain.id));
+    return ends.append(end_at(vertices.front(), next_place(shape.begin(), shape.end()), -chain.id)) &&
+           ends.append(end_at(vertices.back(), next_place(shape.rbegin(), shape.rend()), chain.id));
 }
 
 }  // namespace

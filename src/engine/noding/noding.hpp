@@ -28,6 +28,10 @@ int gx_te_duplicates_node_removal(chain_sweep& sweep, int32_t row, double tol, b
 int gx_te_intersect_chains(chain_sweep& sweep, int32_t row, bool project, bool cross, double tol,
                            const gx_te_rules& rules);
 
+// For the whole list, after that pass: draws each knot of segments shorter than the working tolerance into one point.
+// When anything has `moved`, the list is to be sorted and the pass run again.
+int tighten_knots(nlst* chains, double tol, bool& moved);
+
 // Inserts the crossings of a polyline chain with the later ones (with `self` also its own) into both as vertices.
 int gx_te_intersect_pathline(chain_sweep& sweep, int32_t row, bool self, double tol);
 

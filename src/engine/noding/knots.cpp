@@ -1,0 +1,91 @@
+// A crossing snaps to a vertex within the working tolerance, but vertices merge only when they are far closer. Where a
+// vertex all but lies on an edge, the intersection pass therefore leaves a knot of segments shorter than the tolerance:
+//
+//       \     /              \   /        Their directions are noise, and some run out and back, which puts a
+//     ---o---o---    ->       \ /         polygon on both of their sides. Drawing the knot into one point leaves
+//          o              -----o-----     the faces round it as they would be with exact coordinates.
+#include "cogo/box_index.hpp"
+#include "cogo/tolerance.hpp"
+#include "engine/core/parents.hpp"
+#include "engine/noding/clean_points.hpp"
+#include "engine/noding/noding.hpp"
+
+namespace {
+
+constexpr double knot_size = 1.5 * default_work_tolerance;
+
+// The places of the knots, and for each the point into which it is drawn.
+class knot_map {
+public:
+    // Only the edges of surfaces make knots: a line is none the worse for a short segment.
+    [[nodiscard]] bool find_in(const nlst* chains) {
+        for (const gx_te_chain& chain : chains_of(chains)) {
+            if (!is_live(chain) || !is_straight(chain) || !has_parent_flagged(chain, GX_TE_PARENT_SURFACE)) continue;
+            const std::span<const gx_te_coord> vertices = coords_of(chain);
+            for (size_t i = 1; i < vertices.size(); ++i) {
+                const double squared_length = squared_distance(vertices[i - 1], vertices[i]);
+                const bool is_knot = squared_length < square(knot_size) && squared_length > 0;
+                if (is_knot && !centres_.append(vertices[i])) return false;
+            }
+        }
+        return empty() || join_neighbours();
+    }
+
+    bool empty() const { return centres_.empty(); }
+
+    // The centre of the first knot that reaches the point, or null.
+    const st_coord* centre_for(const st_coord& point) const {
+        uint32_t first = centres_.size();
+        index_.for_each_meeting(box_of(point), [&](uint32_t knot) {
+            first = std::min(first, knot);
+            return true;
+        });
+        return first < centres_.size() ? &centres_[first] : nullptr;
+    }
+
+private:
+    bool join_neighbours() {
+        const auto reach = [&](uint32_t knot) { return widened(box_of(centres_[knot]), knot_size); };
+        if (!index_.build(centres_.size(), box_layout::scattered, reach)) return false;
+        for (st_coord& centre : centres_) {
+            if (const st_coord* earlier = centre_for(centre)) centre = *earlier;
+        }
+        return true;
+    }
+
+    scratch_list<st_coord> centres_;
+    box_index index_;
+};
+
+// Whether a vertex moved. Of those that come to lie on each other one stays, whatever their z.
+bool draw_in(gx_te_chain& chain, const knot_map& knots) {
+    const std::span<gx_te_coord> vertices = coords_of(chain);
+    bool moved = false;
+    for (gx_te_coord& vertex : vertices) {
+        const st_coord* centre = knots.centre_for(vertex);
+        if (!centre || same_xy(vertex, *centre)) continue;
+        vertex.x = centre->x;
+        vertex.y = centre->y;
+        moved = true;
+    }
+    if (moved && is_straight(chain)) {
+        const auto same_place = [](const st_coord& a, const st_coord& b) { return same_xy(a, b); };
+        keep_first(chain.coords, vertices.size() - std::ranges::unique(vertices, same_place).size());
+    }
+    return moved;
+}
+
+}  // namespace
+
+int tighten_knots(nlst* chains, double tol, bool& moved) {
+    moved = false;
+    knot_map knots;
+    if (!knots.find_in(chains)) return 0;
+    if (knots.empty()) return 1;
+    for (gx_te_chain& chain : chains_after_sentinel(chains)) {
+        if (!is_live(chain) || is_region(chain) || chain.type == chain_type::circle || !draw_in(chain, knots)) continue;
+        moved = true;
+        if (!gx_te_cluster_clean_points(chain, true, tol)) return 0;
+    }
+    return 1;
+}

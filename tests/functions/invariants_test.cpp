@@ -1,0 +1,367 @@
+// What must hold of overlays and buffers whatever the input, tried on seeded shapes. A shape is drawn in units of a
+// small grid and then placed by a frame: near the origin, on a projected map or in degrees, exactly or with the noise
+// of rounded coordinates.
+#include <iomanip>
+#include <map>
+#include <numbers>
+#include <random>
+
+#include "cogo/box_index.hpp"
+#include "cogo/segment.hpp"
+#include "support/geometry.hpp"
+#include "vxgeo/operators.h"
+
+namespace {
+
+using points = std::vector<st_coord>;
+
+// How far a result's edge may lie from the true one: a few times the engine's working tolerance.
+constexpr double slack = 3e-8;
+
+struct frame {
+    const char* name;
+    st_coord origin;
+    double unit;
+    double angle = 0;
+    double step = 0;  // coordinates are rounded to multiples of this
+
+    st_coord place(const st_coord& p) const {
+        const auto rounded = [&](double value) { return step > 0 ? std::round(value / step) * step : value; };
+        return {rounded(origin.x + unit * (p.x * std::cos(angle) - p.y * std::sin(angle))),
+                rounded(origin.y + unit * (p.x * std::sin(angle) + p.y * std::cos(angle))), p.z};
+    }
+};
+
+constexpr frame exact_frames[] = {
+    {"plain", xy(0, 0), 1},
+    {"map", xy(500000.37, 4000000.11), 13.1},
+    {"turned map", xy(500000.37, 4000000.11), 13.1, 0.62},
+    {"degrees", xy(-122.4, 37.7), 1e-3, 0.62},
+};
+constexpr frame rounded_frames[] = {
+    {"millimetres", xy(500000, 4000000), 13.1, 0.62, 1e-3}, {"7 decimals", xy(-122.4, 37.7), 1e-3, 0.62, 1e-7},
+    {"8 decimals", xy(-122.4, 37.7), 1e-3, 0.62, 1e-8},     {"9 decimals", xy(-122.4, 37.7), 1e-3, 0.62, 1e-9},
+    {"plain, 9 decimals", xy(0, 0), 1, 0.62, 1e-9},
+};
+
+// Draws shapes as text. It uses only the generator's raw output, which is the same everywhere.
+class sketch {
+public:
+    sketch(const frame& where, uint32_t seed) : where_(where), random_(seed), with_z_(seed % 3 == 0) {}
+
+    int below(int bound) { return static_cast<int>(random_() % static_cast<uint32_t>(bound)); }
+    double between(double low, double high) { return low + (high - low) * std::ldexp(random_(), -32); }
+
+    std::string curve(const char* kind, const points& vertices) const {
+        std::ostringstream text;
+        text << std::setprecision(17) << kind << '(';
+        for (const st_coord& vertex : vertices) {
+            const st_coord p = where_.place(vertex);
+            text << (&vertex == vertices.data() ? "" : ", ") << p.x << ' ' << p.y;
+            if (with_z_) text << ' ' << 100 + vertex.x * vertex.y;
+        }
+        return text.str() + ')';
+    }
+
+    // A closed ring that winds once round the centre.
+    points star(const st_coord& centre, int corners, double least, double most) {
+        points ring;
+        for (int k = 0; k < corners; ++k) {
+            const double angle = 2 * std::numbers::pi * (k + between(0, 0.5)) / corners, radius = between(least, most);
+            ring.push_back(xy(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)));
+        }
+        ring.push_back(ring.front());
+        return ring;
+    }
+
+    // Its corners are grid points, so that two of them share vertices and stretches of edge, and cross at both.
+    std::string grid_polygon() {
+        constexpr int rays[][2] = {{1, 0},  {2, 1},   {1, 1},   {0, 1},  {-1, 1},
+                                   {-1, 0}, {-1, -1}, {-1, -2}, {0, -1}, {1, -1}};
+        const int x = below(4), y = below(4), least = 1 + below(2);
+        points ring, hole;
+        for (const auto& [dx, dy] : rays) {
+            if (dx * dy != 0 && below(2)) continue;
+            const int reach = least + below(3);
+            ring.push_back(xy(x + reach * dx, y + reach * dy));
+            if (dx * dy == 0) hole.push_back(xy(x + dx, y + dy));
+        }
+        ring.push_back(ring.front());
+        hole.push_back(hole.front());
+        return "Polygon(" + curve("Line", ring) + (least > 1 ? ", " + curve("Line", hole) : "") + ")";
+    }
+
+    // A disc, or a shape bounded by an arc or a spline and a chord.
+    std::string curved_polygon() {
+        const double x = below(4), y = below(4), r = 1 + below(3);
+        const st_coord east = xy(x + r, y), north = xy(x, y + r), west = xy(x - r, y), south = xy(x, y - r);
+        const int kind = below(3);
+        if (kind == 0) {
+            const st_coord centre = where_.place(xy(x, y));
+            std::ostringstream text;
+            text << std::setprecision(17) << "Polygon(Circle(" << centre.x << ", " << centre.y << ", "
+                 << r * where_.unit;
+            return text.str() + "))";
+        }
+        return "Polygon(Path(LIST{" + curve(kind == 1 ? "CircularArc" : "Curve", {east, north, west}) + ", " +
+               curve("Line", {west, south, east}) + "}))";
+    }
+
+    std::string polygon() {
+        const int kind = below(4);
+        if (kind > 1) return grid_polygon();
+        if (kind == 1) return curved_polygon();
+        const st_coord centre = xy(between(0, 4), between(0, 4));
+        return "Polygon(" + curve("Line", star(centre, 8 + below(40), 1, 5)) + ", " +
+               curve("Line", star(centre, 4 + below(6), 0.1, 0.7)) + ")";
+    }
+
+    // It keeps heading east, so it has no stretch twice.
+    std::string line() {
+        points vertices;
+        const int kind = below(5);
+        if (kind == 0) return curve("CircularArc", {xy(-1, below(2)), xy(2, 3 + below(2)), xy(5, below(2))});
+        for (int x = -3; x < 8; x += 1 + below(2)) vertices.push_back(xy(x, below(6) - 1));
+        return curve(kind == 1 ? "Curve" : "Line", vertices);
+    }
+
+    std::string jagged_line() {
+        points vertices{xy(0, 0)};
+        for (int k = 20 + below(200); k > 0; --k) {
+            vertices.push_back(xy(vertices.back().x + between(-0.1, 0.2), vertices.back().y + between(-0.3, 0.3)));
+        }
+        return curve("Line", vertices);
+    }
+
+private:
+    const frame& where_;
+    std::mt19937 random_;
+    bool with_z_;
+};
+
+// The output of a call that must succeed.
+template <class Operator, class... Arguments>
+owned_geometry output_of(Operator op, Arguments... arguments) {
+    owned_geometry out;
+    int result = VXGEO_UNDETERMINED;
+    EXPECT_EQ(op(arguments..., out.get(), &result), 1);
+    EXPECT_NE(result, VXGEO_UNDETERMINED);
+    return out;
+}
+
+std::vector<points> rings_of(const spatialobject& geometry) {
+    std::vector<points> rings;
+    const auto add = [&](st_path& ring) { rings.emplace_back(vertices_of(ring).begin(), vertices_of(ring).end()); };
+    for (st_geometric_primitive& primitive : primitives_of(geometry)) {
+        if (primitive.type != VXGEO_POLYGON) continue;
+        add(primitive.body.polygon.exterior);
+        for (st_path& hole : holes_of(primitive.body.polygon)) add(hole);
+    }
+    return rings;
+}
+
+// Whether p and q lie on opposite sides of the line through a and b, by more than the slack.
+bool straddle(const st_coord& a, const st_coord& b, const st_coord& p, const st_coord& q) {
+    const auto [low, high] = std::minmax({cross(b - a, p - a), cross(b - a, q - a)});
+    return low < 0 && high > 0 && std::min(-low, high) > slack * distance_2d(a, b);
+}
+
+bool has_closed_rings_that_do_not_cross(const spatialobject& geometry) {
+    std::vector<std::pair<st_coord, st_coord>> edges;
+    for (const points& ring : rings_of(geometry)) {
+        if (ring.size() < 4 || distance_2d(ring.front(), ring.back()) > slack) return false;
+        for (size_t i = 1; i < ring.size(); ++i) edges.emplace_back(ring[i - 1], ring[i]);
+    }
+    box_index index;
+    const auto box_at = [&](uint32_t k) { return box_of(edges[k].first, edges[k].second); };
+    return index.build(edges.size(), box_layout::sequential, box_at) &&
+           index.for_each_meeting_pair([&](uint32_t i, uint32_t j) {
+               const auto& [a, b] = edges[i];
+               const auto& [p, q] = edges[j];
+               return !(straddle(a, b, p, q) && straddle(p, q, a, b));
+           });
+}
+
+void check_overlays_of(const std::string& first, const std::string& second) {
+    SCOPED_TRACE(first + "\n" + second);
+    owned_geometry a = geometry_from(first), b = geometry_from(second);
+    const double error = slack * (total_length(*a) + total_length(*b));
+    const auto overlay = [&](auto op, owned_geometry& one, owned_geometry& other) {
+        owned_geometry out = output_of(op, one.get(), other.get());
+        EXPECT_TRUE(has_closed_rings_that_do_not_cross(*out));
+        return out;
+    };
+    owned_geometry both = overlay(func_geometry_intersect, a, b), rest = overlay(func_geometry_difference, a, b);
+    owned_geometry either = overlay(func_geometry_union, a, b);
+    const double common = total_area(*both), all = total_area(*a) + total_area(*b) - common;
+    EXPECT_NEAR(common + total_area(*rest), total_area(*a), error);
+    EXPECT_NEAR(total_area(*either), all, error);
+    EXPECT_NEAR(total_area(*overlay(func_geometry_symdifference, a, b)), all - common, error);
+    EXPECT_NEAR(total_area(*overlay(func_geometry_intersect, b, a)), common, error);
+    EXPECT_NEAR(total_area(*overlay(func_geometry_union, b, a)), all, error);
+
+    EXPECT_NEAR(total_area(*overlay(func_geometry_union, rest, both)), total_area(*a), error);
+    if (!has_primitives(either.get())) return;
+    EXPECT_NEAR(total_area(*overlay(func_geometry_intersect, either, a)), total_area(*a), error);
+    EXPECT_NEAR(total_area(*overlay(func_geometry_difference, either, b)), total_area(*rest), error);
+}
+
+void check_overlays(const frame& where, uint32_t seed) {
+    sketch draw(where, seed);
+    const std::string first = draw.polygon();
+    check_overlays_of(first, draw.polygon());
+}
+
+void check_divided_line(const frame& where, uint32_t seed) {
+    sketch draw(where, seed);
+    const std::string line_text = draw.line(), polygon_text = draw.polygon();
+    SCOPED_TRACE(line_text + "\n" + polygon_text);
+    owned_geometry line = geometry_from(line_text), polygon = geometry_from(polygon_text);
+    owned_geometry inside = output_of(func_geometry_intersect, line.get(), polygon.get());
+    owned_geometry outside = output_of(func_geometry_difference, line.get(), polygon.get());
+    const double error = 20 * slack;
+    EXPECT_NEAR(total_length(*inside) + total_length(*outside), total_length(*line), error);
+    EXPECT_NEAR(total_length(*output_of(func_geometry_intersect, polygon.get(), line.get())), total_length(*inside),
+                error);
+    EXPECT_NEAR(total_length(*output_of(func_geometry_union, inside.get(), outside.get())), total_length(*line), error);
+}
+
+// Parcels on a warped grid, whose borders are straight, bent, arcs or splines. A parcel between two straight borders is
+// cut in two, which makes T-junctions; but not in rounded coordinates, where that would leave true gaps.
+class coverage {
+public:
+    coverage(const frame& where, uint32_t seed, int side) : draw_(where, seed), t_junctions_(where.step == 0) {
+        for (int x = 0; x < side; ++x) {
+            for (int y = 0; y < side; ++y) add_parcel({{{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}}});
+        }
+    }
+
+    std::string text() const { return "LIST{" + parcels_.substr(2) + "}"; }
+
+private:
+    using node = std::pair<int, int>;
+    struct border {
+        const char* kind;
+        points vertices;
+    };
+
+    st_coord near(double x, double y, double reach) {
+        const double dx = draw_.between(-reach, reach);
+        return xy(x + dx, y + draw_.between(-reach, reach));
+    }
+
+    st_coord corner(node at) { return corners_.try_emplace(at, near(at.first, at.second, 0.2)).first->second; }
+
+    border border_between(node from, node to) {
+        const st_coord a = corner(std::min(from, to)), b = corner(std::max(from, to)), middle = a + 0.5 * (b - a);
+        const st_coord bend = xy(middle.x + 0.06 * (b.y - a.y), middle.y - 0.06 * (b.x - a.x));
+        const border kinds[] = {{"Line", {a, b}},
+                                {"Line", {a, b}},
+                                {"Line", {a, near(middle.x, middle.y, 0.06), b}},
+                                {"CircularArc", {a, bend, b}},
+                                {"Curve", {a, bend, b}}};
+        border found = borders_.try_emplace(std::minmax(from, to), kinds[draw_.below(5)]).first->second;
+        if (to < from) std::ranges::reverse(found.vertices);
+        return found;
+    }
+
+    void add_ring(const std::vector<border>& sides) {
+        std::string path;
+        for (const border& each : sides) path += ", " + draw_.curve(each.kind, each.vertices);
+        parcels_ += ", Polygon(Path(LIST{" + path.substr(2) + "}))";
+    }
+
+    void add_parcel(const std::array<node, 4>& nodes) {
+        std::vector<border> sides;
+        for (size_t k = 0; k < 4; ++k) sides.push_back(border_between(nodes[k], nodes[(k + 1) % 4]));
+        const points &south = sides[0].vertices, &north = sides[2].vertices;
+        if (!t_junctions_ || south.size() > 2 || north.size() > 2) return add_ring(sides);
+        const st_coord low = south[0] + draw_.between(0.3, 0.7) * (south[1] - south[0]);
+        const st_coord high = north[0] + draw_.between(0.3, 0.7) * (north[1] - north[0]);
+        add_ring({{"Line", {south[0], low, high, north[1]}}, sides[3]});
+        add_ring({{"Line", {north[0], high, low, south[1]}}, sides[1]});
+    }
+
+    sketch draw_;
+    bool t_junctions_;
+    std::map<node, st_coord> corners_;
+    std::map<std::pair<node, node>, border> borders_;
+    std::string parcels_;
+};
+
+void check_coverage(const frame& where, uint32_t seed) {
+    owned_geometry parcels = geometry_from(coverage(where, seed, 15).text());
+    owned_geometry outline = output_of(func_dissolve, parcels.get());
+    EXPECT_EQ(count_of(outline->primitives), 1u);
+    EXPECT_EQ(rings_of(*outline).size(), 1u);
+    EXPECT_NEAR(total_area(*outline), total_area(*parcels), slack * total_length(*outline));
+}
+
+void check_buffers_of(const std::string& text, double width) {
+    SCOPED_TRACE(text);
+    owned_geometry input = geometry_from(text), smaller = geometry_from(text);
+    for (int round = 0; round < 3; ++round, width *= 3) {
+        SCOPED_TRACE(width);
+        owned_geometry zone = output_of(func_buffer, input.get(), width, 0.0);
+        ASSERT_GT(total_area(*zone), total_area(*smaller));
+        EXPECT_TRUE(has_closed_rings_that_do_not_cross(*zone));
+        EXPECT_FALSE(has_primitives(output_of(func_geometry_difference, smaller.get(), zone.get()).get()));
+        smaller = std::move(zone);
+    }
+}
+
+void check_buffers(const frame& where, uint32_t seed) {
+    sketch draw(where, seed);
+    const std::string text = seed % 4 == 0 ? draw.jagged_line() : seed % 4 == 1 ? draw.line() : draw.polygon();
+    check_buffers_of(text, where.unit * (draw.below(2) ? 0.5 : draw.between(0.01, 0.5)));
+}
+
+// Whichever of its loops count as surface, the zone about the ring itself is part of the buffer.
+void check_tangle_buffer(const frame& where, uint32_t seed) {
+    sketch draw(where, seed);
+    points ring(5 + seed % 10);
+    for (st_coord& p : ring) p = {draw.between(0, 10), draw.between(0, 10), VXGEO_ZNULL};
+    ring.back() = ring.front();
+    const std::string line = draw.curve("Line", ring);
+    const double width = where.unit * draw.between(0.05, 1.5);
+    SCOPED_TRACE(line);
+    owned_geometry zone = output_of(func_buffer, geometry_from("Polygon(" + line + ")").get(), width, 0.0);
+    owned_geometry band = output_of(func_buffer, geometry_from(line).get(), 0.99 * width, 0.0);
+    EXPECT_EQ(total_area(*output_of(func_geometry_difference, band.get(), zone.get())), 0);
+}
+
+void for_each_frame_and_seed(uint32_t seeds, void (*check)(const frame&, uint32_t)) {
+    for (const std::span<const frame> frames : {std::span<const frame>(exact_frames), {rounded_frames}}) {
+        for (const frame& where : frames) {
+            for (uint32_t seed = 0; seed < seeds && !testing::Test::HasFailure(); ++seed) {
+                SCOPED_TRACE(std::string(where.name) + ", seed " + std::to_string(seed));
+                check(where, seed);
+            }
+        }
+    }
+}
+
+TEST(Invariants, AreasAddUpInEitherOrderAndWhenResultsAreFedBack) { for_each_frame_and_seed(30, check_overlays); }
+TEST(Invariants, ThePiecesOfALineMakeUpTheLine) { for_each_frame_and_seed(30, check_divided_line); }
+TEST(Invariants, ParcelsDissolveToTheirOutline) { for_each_frame_and_seed(1, check_coverage); }
+TEST(Invariants, ABufferHoldsItsInputAndEveryNarrowerBuffer) { for_each_frame_and_seed(4, check_buffers); }
+TEST(Invariants, TheBufferOfATangledRingHoldsAllThatIsNearIt) { for_each_frame_and_seed(6, check_tangle_buffer); }
+
+TEST(Invariants, HoldWhereAVertexAllButLiesOnAnEdge) {
+    const frame &degrees = rounded_frames[2], &plain = rounded_frames[4];
+    check_overlays(degrees, 73);   // noding leaves a tiny segment that runs out and back
+    check_overlays(degrees, 127);  // the same on the edge of a hole
+    check_overlays(plain, 257);    // a cut repeats the last vertex of a path
+}
+
+TEST(Dissolve, KeepsAHoleThatPokesOutOfItsExterior) {
+    owned_geometry polygon = geometry_from("Polygon(Line(0 0, 9 0, 9 9, 0 9, 0 0), Line(4 4, 9.0000001 5, 4 6, 4 4))");
+    EXPECT_NEAR(total_area(*output_of(func_dissolve, polygon.get())), 81 - 5, 1e-6);
+}
+
+TEST(Buffer, TakesAStraightArcWithinAStringAsALine) {
+    owned_geometry string = geometry_from("CircularArc(0 0, 2 0, 4 0, 7 3, 4 6)");
+    EXPECT_NEAR(total_area(*output_of(func_buffer, string.get(), 1.0, 0.0)), 8 + 7 * std::numbers::pi, 0.05);
+}
+
+}  // namespace
