@@ -42,7 +42,7 @@ void sweep_index::pass(int32_t row) {
 // A walk may go by a chain without a word, so those of lower rank than a passed one are behind as well.
 bool sweep_index::is_ahead(int32_t id) const {
     const entry& filed = entries_[id];
-    return entry_by_row_[filed.row] == id && (filed.rank < 0 || filed.rank > passed_rank_) &&
+    return (filed.rank < 0 || filed.rank > passed_rank_) && entry_by_row_[filed.row] == id &&
            is_live(chain_at(chains_, filed.row));
 }
 

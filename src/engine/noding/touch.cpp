@@ -5,7 +5,8 @@
 //             x===o===o===x            x: cut
 //     b  o---'           '---o
 //
-// Matching vertices takes a sort, and most vertices have no partner. A hash grid rules out nearly all of those first.
+// Matching vertices takes a sort, and most vertices have no partner. Nearly all of those are ruled out first: along
+// long chains by boxes, and then one by one by a hash grid.
 #include <bit>
 
 #include "cogo/tolerance.hpp"
@@ -16,6 +17,9 @@
 #include "runtime/sort.hpp"
 
 namespace {
+
+// Twice the distance at which points of that tolerance are the same, against rounding.
+double reach_for(double tol) { return 2 * (tol + fuzzy_floor); }
 
 // Knows which cells of a fine grid hold more than one vertex. Each cell has two counters in one word, which it
 // shares with other cells, so the filter may err towards "crowded".
@@ -78,19 +82,70 @@ private:
     double half_reach_ = 0, cells_per_unit_ = 0;
 };
 
-bool prepare_filter(const nlst* chains, std::span<const int32_t> rows, crowding_filter& filter) {
+// Vertices `first` to `end` - 1 of the chain at place `tag` among those of the pass.
+struct vertex_block {
+    const gx_te_coord* vertices;
+    int32_t tag;
+    uint32_t first, end;
+    bool of_ring;
+};
+using vertex_blocks = scratch_list<vertex_block>;
+
+constexpr uint32_t vertices_per_block = 64;
+
+bool list_blocks(const nlst* chains, std::span<const int32_t> rows, vertex_blocks& blocks) {
+    for (int32_t tag = 0; const int32_t row : rows) {
+        const auto vertices = coords_of(chain_at(chains, row));
+        const auto count = static_cast<uint32_t>(vertices.size());
+        const bool closed = count > 1 && same_xy(vertices.front(), vertices.back());
+        for (uint32_t first = 0; first < count; first += vertices_per_block) {
+            if (!blocks.append({vertices.data(), tag, first, std::min(first + vertices_per_block, count), closed}))
+                return false;
+        }
+        ++tag;
+    }
+    return true;
+}
+
+std::span<const gx_te_coord> vertices_in(const vertex_block& block) {
+    return {block.vertices + block.first, block.vertices + block.end};
+}
+
+// Drops the blocks that come within tolerance of no block of another chain.
+bool drop_lonely_blocks(vertex_blocks& blocks) {
+    scratch_list<box2d> boxes;
+    for (const vertex_block& block : blocks) {
+        box2d box = empty_box;
+        double tol = fuzzy_floor;
+        for (const gx_te_coord& vertex : vertices_in(block)) {
+            box = united(box, box_of(vertex));
+            tol = std::max(tol, vertex.tol);
+        }
+        if (!boxes.append(widened(box, reach_for(tol)))) return false;
+    }
+    box_index index;
+    vertex_blocks kept;
+    if (!index.build(boxes.size(), box_layout::scattered, [&](uint32_t k) { return boxes[k]; })) return false;
+    for (uint32_t k = 0; k < blocks.size(); ++k) {
+        const bool lonely =
+            index.for_each_meeting(boxes[k], [&](uint32_t other) { return blocks[other].tag == blocks[k].tag; });
+        if (!lonely && !kept.append(blocks[k])) return false;
+    }
+    blocks = std::move(kept);
+    return true;
+}
+
+bool prepare_filter(const vertex_blocks& blocks, crowding_filter& filter) {
     uint64_t count = 0;
     double tol = fuzzy_floor;
-    for (const int32_t row : rows) {
-        for (const gx_te_coord& vertex : coords_of(chain_at(chains, row))) tol = std::max(tol, vertex.tol);
-        count += count_of(chain_at(chains, row).coords);
+    for (const vertex_block& block : blocks) {
+        for (const gx_te_coord& vertex : vertices_in(block)) tol = std::max(tol, vertex.tol);
+        count += block.end - block.first;
     }
-    // Twice the distance at which points are the same, against rounding.
-    if (!filter.prepare(count, 2 * (tol + fuzzy_floor))) return false;
-    for (const int32_t row : rows) {
-        const auto vertices = coords_of(chain_at(chains, row));
-        const bool closed = vertices.size() > 1 && same_xy(vertices.front(), vertices.back());
-        for (const gx_te_coord& vertex : vertices.subspan(closed)) filter.add(vertex);
+    if (!filter.prepare(count, reach_for(tol))) return false;
+    for (const vertex_block& block : blocks) {
+        const bool repeats_last = block.of_ring && block.first == 0;
+        for (const gx_te_coord& vertex : vertices_in(block).subspan(repeats_last)) filter.add(vertex);
     }
     return true;
 }
@@ -98,16 +153,22 @@ bool prepare_filter(const nlst* chains, std::span<const int32_t> rows, crowding_
 // Lists the vertices that may have a partner, each tagged with its chain's place in `rows`.
 bool list_candidates(const nlst* chains, std::span<const int32_t> rows, const gx_te_rules& rules,
                      scratch_list<gx_te_coord_ref>& refs) {
+    vertex_blocks blocks;
+    if (!list_blocks(chains, rows, blocks)) return false;
+    const bool mostly_long = blocks.size() > 4 * rows.size();
     crowding_filter filter;
-    if (!prepare_filter(chains, rows, filter)) return false;
-    for (int32_t tag = 0; const int32_t row : rows) {
+    if ((mostly_long && !drop_lonely_blocks(blocks)) || !prepare_filter(blocks, filter)) return false;
+
+    const vertex_block* block = blocks.begin();
+    for (int32_t tag = 0; tag < std::ssize(rows); ++tag) {
         if (!announce_progress(rules)) return false;
-        for (int32_t index = 0; const gx_te_coord& vertex : coords_of(chain_at(chains, row))) {
-            if (filter.is_crowded(vertex) && !refs.append({&vertex, tag, vertex.tol, index, ref_unlinked}))
-                return false;
-            ++index;
+        for (; block != blocks.end() && block->tag == tag; ++block) {
+            for (auto index = static_cast<int32_t>(block->first); const gx_te_coord& vertex : vertices_in(*block)) {
+                if (filter.is_crowded(vertex) && !refs.append({&vertex, tag, vertex.tol, index, ref_unlinked}))
+                    return false;
+                ++index;
+            }
         }
-        ++tag;
     }
     return true;
 }

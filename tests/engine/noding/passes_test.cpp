@@ -58,6 +58,9 @@ TEST(Intersect, CutsWhereChainsCrossOrComeWithinTolerance) {
         {{{0, 0}, {10, 0}}, {{5, 0.5}, {5, 5}}, 0.25, true, {"0 0, 10 0", "5 0.5, 5 5"}},
         // A shared first vertex must not hide the corner that lies on the line.
         {{{0, 0}, {5, 0}, {5, 5}}, {{0, 0}, {10, 0}}, 0, false, {"0 0, 5 0", "5 0, 10 0", "5 0, 5 5"}},
+        // Nor a crossing further on, nor an end that is only within tolerance of the line.
+        {{{0, 0}, {4, 0}}, {{0, 0}, {2, 1}, {2, -1}}, 0, true, {"0 0, 2 0", "0 0, 2 1, 2 0", "2 0, 2 -1", "2 0, 4 0"}},
+        {{{0, 0}, {9, 0}}, {{0, 0}, {0, 9}, {5, 0.125}}, 0.25, true, {"0 0, 0 9, 5 0.125", "0 0, 5 0", "5 0, 9 0"}},
     };
     for (const auto& c : cases) {
         const double tol = std::max(c.tol, engine_tolerance);
@@ -93,6 +96,20 @@ TEST(Touch, CutsAtTheEndsOfSharedRunsOnly) {
     ASSERT_TRUE(cut_shared_runs(chains.get()));
     EXPECT_EQ(shapes_of(chains.get()),
               (shapes{"0 -1, 1 0", "0 1, 1 0", "1 0, 2 0.5, 3 0", "3 0, 3 1, 4 1", "3 0, 4 -1", "4 1, 5 2, 6 1"}));
+}
+
+TEST(Touch, FindsOneSharedVertexAnywhereAlongLongChains) {
+    constexpr int count = 600;
+    for (const int shared : {1, 63, 64, count - 2}) {
+        std::vector<test_point> upper, lower;
+        for (int k = 0; k < count; ++k) {
+            upper.push_back({1.0 * k, k == shared ? 4e-4 : 1.0});
+            lower.push_back({1.0 * k, k == shared ? -4e-4 : -1.0});
+        }
+        const owned_chain_list chains = linked_list_of({polyline(upper, 1, 1e-3), polyline(lower, 2, 1e-3)});
+        ASSERT_TRUE(cut_shared_runs(chains.get()));
+        EXPECT_EQ(live_chains(chains.get()).size(), 4u) << shared;
+    }
 }
 
 TEST(Pathline, InsertsCrossingsAsVertices) {
