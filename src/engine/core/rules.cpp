@@ -8,6 +8,7 @@
 #include "engine/core/nested_run.hpp"
 #include "geometry/records.hpp"
 #include "runtime/report.hpp"
+#include "vxgeo/te_cogo.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr gx_te_tol default_tol{.end_tol = engine_tolerance,
                                 .third_tol = engine_tolerance,
                                 .same_tol = engine_tolerance};
 
-constexpr gx_te_buffer_width default_widths{.ellipse_mode = 2};
+constexpr gx_te_buffer_width default_widths{.ellipse_mode = GX_TE_COGO_STROKE_BY_SWEEP};
 
 constexpr gx_te_buffer default_buffer{
     .widths = default_widths, .negative_allowed = 1, .arc_points = vxgeo_arc_densify() / 2, .buffer_option = 1};

@@ -1,8 +1,9 @@
 // A point gives an ellipse and a circle a pair of them. Everything else is treated as a ring: a line is one that runs
-// there and back. A ring's raw outline (ring_outline.hpp) is reduced to the loops that bound the zone
-// (outline_loops.hpp), and those become the chains.
+// there and back, and so is a ring that crosses itself. A raw outline (ring_outline.hpp) is reduced to the loops that
+// bound the zone (outline_loops.hpp), and those become the chains.
 #include "engine/encode/buffer_encoders.hpp"
 
+#include "cogo/arc.hpp"
 #include "cogo/polyline.hpp"
 #include "cogo/polyline_crossing.hpp"
 #include "cogo/ring.hpp"
@@ -192,94 +193,73 @@ int encode_loop(gx_te_encode& encode, std::span<st_coord> loop, buffer_mode mode
     return 1;
 }
 
-// The ring is closed.
-int gx_te_buffer_chain_ring(gx_te_encode& encode, std::span<st_coord> ring, buffer_mode mode) {
-    ring.back() = ring.front();
-    if (mode != buffer_mode::two_sided) turn_clockwise(ring);
-    const outline_offset offset = offset_of(encode, mode);
+// By the even-odd rule.
+bool lies_inside(const st_coord& point, std::span<const st_coord> ring, const box_index& segments) {
+    bool inside = false;
+    segments.for_each_meeting({point.x, point.y, infinity, point.y}, [&](uint32_t k) {
+        const st_coord &from = ring[k], &to = ring[k + 1];
+        const bool rises = to.y > point.y;
+        if ((from.y > point.y) != rises && (turn_at(from, to, point) > 0) == rises) inside = !inside;
+        return true;
+    });
+    return inside;
+}
 
+// A ring that crosses itself or has spikes has no one outer side, so it is outlined on both. This tells whether a loop
+// of that outline is to be dropped, lying on the side from which the zone's edge moves away.
+bool gx_te_buffer_chain_cross_spikes(std::span<const st_coord> loop, std::span<const st_coord> ring,
+                                     const box_index& segments, bool inward) {
+    return lies_inside(loop.front(), ring, segments) != inward;
+}
+
+// The loops round all that lies within the offset of a run, on either side.
+bool trace_both_sides(const gx_te_encode& encode, std::span<const st_coord> run, outline_loops& loops) {
+    point_buffer there_and_back, outline;
+    return there_and_back.append_all(run) &&
+           std::all_of(run.rbegin() + 1, run.rend(), [&](const st_coord& p) { return there_and_back.append(p); }) &&
+           gx_te_buffer_polygon(there_and_back.span(), offset_of(encode, buffer_mode::two_sided), encode.rules->buffer,
+                                outline) &&
+           loops.trace(outline.span());
+}
+
+// The loops of a simple ring that has moved by the offset. The ring is left clockwise.
+bool trace_one_side(const gx_te_encode& encode, std::span<st_coord> ring, buffer_mode mode, outline_loops& loops) {
+    turn_clockwise(ring);
     point_buffer outline;
+    return gx_te_buffer_polygon(ring, offset_of(encode, mode), encode.rules->buffer, outline) &&
+           loops.trace(outline.span());
+}
+
+// The run is exactly closed unless it is two-sided.
+int gx_te_buffer_chain_ring(gx_te_encode& encode, std::span<st_coord> run, buffer_mode mode, bool tangled) {
     outline_loops loops;
     box_index segments;
-    if (!gx_te_buffer_polygon(ring, offset, encode.rules->buffer, outline) || !loops.trace(outline.span()) ||
-        !index_segments(segments, ring)) {
-        return encode_report.engine_memory();
-    }
+    const bool traced = tangled || mode == buffer_mode::two_sided ? trace_both_sides(encode, run, loops)
+                                                                  : trace_one_side(encode, run, mode, loops);
+    if (!traced || !index_segments(segments, run)) return encode_report.engine_memory();
+
+    const outline_offset offset = offset_of(encode, mode);
     const int32_t first = row_count(encode.pending);
     for (uint32_t k = 0; k < loops.size() && !is_refused(encode); ++k) {
-        if (gx_te_buffer_chain_filter(loops[k], ring, segments, offset)) continue;
+        if (gx_te_buffer_chain_filter(loops[k], run, segments, offset)) continue;
+        if (tangled && gx_te_buffer_chain_cross_spikes(loops[k], run, segments, offset.inward)) continue;
+        // The gaps in the band about the ring are then what remains of its inside.
+        if (tangled && offset.inward) std::ranges::reverse(loops[k]);
         if (!encode_loop(encode, loops[k], mode, offset.inward)) return 0;
     }
     return gx_te_buffer_chain_cutter(encode, first, mode);
 }
 
-bool append_way_back(point_buffer& points) {
-    for (size_t k = points.size() - 1; k-- > 0;) {
-        if (!points.append(points[k])) return false;
+// An open run encloses nothing and has two sides, wherever it crosses itself. As a hole it is of no use.
+int gx_te_buffer_chain_poly(gx_te_encode& encode, std::span<st_coord> run, buffer_mode mode) {
+    if (mode == buffer_mode::two_sided || !is_closed_run(encode, run)) {
+        if (mode == buffer_mode::hole) return refuse(encode, GX_TE_ERROR_BAD_VERTICES);
+        return gx_te_buffer_chain_ring(encode, run, buffer_mode::two_sided, false);
     }
-    return true;
-}
-
-// An open run has two sides whatever the mode.
-int gx_te_buffer_chain_poly(gx_te_encode& encode, point_buffer& points, buffer_mode mode) {
-    if (points.size() < 2) return refuse(encode, GX_TE_ERROR_BAD_VERTICES);
-    if (mode != buffer_mode::two_sided && points.size() > 2 && is_closed_run(encode, points.span())) {
-        return gx_te_buffer_chain_ring(encode, points.span(), mode);
-    }
-    return append_way_back(points) && gx_te_buffer_chain_ring(encode, points.span(), buffer_mode::two_sided);
-}
-
-// ---- Rings that cross themselves
-
-bool lies_inside(const gx_te_chain& piece, const gx_te_chain& loop) {
-    if (!mers_meet(piece.mer, loop.mer)) return false;
-    for (const gx_te_coord& vertex : coords_of(piece)) {
-        const region_relation where = gx_te_geo_overlay_pt_inside_region(vertex, loop, nullptr);
-        if (where != region_relation::on_edge && where != region_relation::on_vertex) {
-            return where == region_relation::inside;
-        }
-    }
-    return false;
-}
-
-// Deletes the open pieces that lie on the side of the ring from which its outline moves away.
-void gx_te_buffer_chain_cross_spikes(const gx_te_encode& encode, std::span<gx_te_chain> pieces, buffer_mode mode) {
-    const auto is_loop = [&](gx_te_chain& piece) { return gx_te_fuzzy_chain_closed(piece, encode.keys.tol.same_tol); };
-    for (gx_te_chain& piece : pieces) {
-        if (!is_live(piece) || is_loop(piece)) continue;
-        const auto holds_piece = [&](gx_te_chain& other) { return is_loop(other) && lies_inside(piece, other); };
-        const bool inside = std::ranges::count_if(pieces, holds_piece) % 2 == 1;
-        if (inside != offset_of(encode, mode).inward) delete_chain(piece);
-    }
-}
-
-int buffer_piece(gx_te_encode& encode, gx_te_chain& piece, buffer_mode mode) {
-    point_buffer points;
-    if (!std::ranges::all_of(coords_of(piece), [&](const st_coord& p) { return points.append(p); })) return 0;
-    if (is_shrinking(encode) && !is_closed_run(encode, points.span())) {
-        // A spike eats into a shrinking surface as a hole without area would.
-        if (!append_way_back(points)) return 0;
-        mode = buffer_mode::exterior;
-    }
-    const bool is_hole = mode == buffer_mode::exterior ? has_parents(piece.left) : !has_parents(piece.right);
-    return gx_te_buffer_chain_poly(encode, points, is_hole ? buffer_mode::hole : buffer_mode::exterior);
-}
-
-// Splits the ring into loops and spikes, whose parents' sides tell which enclose surface, and buffers each.
-int buffer_pieces(gx_te_encode& encode, std::span<st_coord> points, buffer_mode mode) {
-    turn_clockwise(points);
-    encode.side = mode == buffer_mode::hole ? chain_side::left : chain_side::right;
-    encode.cross_role = loop_role_keep_all;
-
-    owned_chain_list pieces;
-    std::swap(encode.pending, pieces.slot());
-    const int split = gx_te_encode_chain_path_cross(encode, points);
-    std::swap(encode.pending, pieces.slot());
-    if (!split) return 0;
-
-    gx_te_buffer_chain_cross_spikes(encode, pieces.span(), mode);
-    return encode_each(encode, pieces,
-                       [&](gx_te_chain& piece) { return !is_live(piece) || buffer_piece(encode, piece, mode); });
+    run.back() = run.front();
+    const int crossing = encode.rules->self_cross_check == 1 ? find_self_crossing(run) : GX_TE_COGO_NONE;
+    if (crossing == GX_TE_COGO_NO_MEMORY) return encode_report.engine_memory();
+    return gx_te_buffer_chain_ring(encode, run, mode, crossing == GX_TE_COGO_FOUND);
 }
 
 // ---- Runs of vertices
@@ -319,13 +299,7 @@ int gx_te_buffer_chain_cross_ring(gx_te_encode& encode, point_buffer& points, bu
     if (std::ranges::all_of(points, [&](const st_coord& p) { return same_fuzzy_point(p, points.front(), tol); })) {
         return (mode != buffer_mode::two_sided && is_shrinking(encode)) || gx_te_buffer_chain_node(encode, points[0]);
     }
-    // An open run encloses nothing, and the zone about a line does not depend on where that crosses itself.
-    if (!is_closed_run(encode, points.span())) mode = buffer_mode::two_sided;
-    const bool check = mode != buffer_mode::two_sided && encode.rules->self_cross_check == 1;
-    const int crossing = check ? find_self_crossing(points.span()) : GX_TE_COGO_NONE;
-    if (crossing == GX_TE_COGO_NO_MEMORY) return encode_report.engine_memory();
-    if (crossing == GX_TE_COGO_FOUND) return buffer_pieces(encode, points.span(), mode);
-    return gx_te_buffer_chain_poly(encode, points, mode);
+    return gx_te_buffer_chain_poly(encode, points.span(), mode);
 }
 
 // Strokes a string of arcs as finely as the buffer's own arcs, and buffers that line.

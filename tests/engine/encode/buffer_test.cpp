@@ -46,6 +46,9 @@ TEST(Buffer, AreasKnownExactly) {
         {"Line(4 0, 9 0, 9 9, 0 9, 0 0, 4 0)", 1, 81 + 36 + four_corners - 49},
         {"Polygon(Line(0 0, 9 0, 9 9, 0 9, 0 0), Box(3 3, 6 6))", 1, 81 + 36 + four_corners - 1},
         {"Polygon(Line(0 0, 9 0, 9 9, 0 9, 0 0), Box(3 3, 6 6))", -1, 49 - 21 - four_corners},
+        {"Polygon(Line(0 0, 9 0, 9 9, 0 9, 0 0), Line(5 4, 14 4, 14 6))", 1, 81 + 36 + four_corners},  // open hole
+        {"Polygon(0 4, 0 9, 4 9, 4 5, 4 9, 9 9, 9 0, 0 0, 0 4)", 1, 81 + 36 + four_corners},           // spike inside
+        {"Polygon(0 0, 0 9, 4 9, 4 15, 4 9, 9 9, 9 0, 0 0)", -1, 49},                                  // spike outside
         {"Polygon(1 1, 0 3, 0 100, 100 100, 100 0, 3 0, 1 1)", -10, 6400},
         {"Polygon(0 3, 0 100, 100 100, 100 0, 3 0, 1 1, 0 3)", -10, 6400},
     };
@@ -178,6 +181,13 @@ public:
         return "Line(" + coords_text(points) + ")";
     }
 
+    std::string tangle(size_t corners) {
+        std::vector<st_coord> points;
+        while (points.size() < corners) points.push_back({between(-10, 10), between(-10, 10), VXGEO_ZNULL});
+        points.push_back(points.front());
+        return "Polygon(" + coords_text(points) + ")";
+    }
+
     std::string island_with_lakes() {
         std::string lakes;
         for (int i = 0; i < 6; ++i) {
@@ -217,6 +227,7 @@ TEST(Buffer, HoldsJustThePointsWithinTheWidth) {
             expect_true_buffer("Polygon(" + random.star(xy(0, 0), 5 + 10 * (round % 12), 2, 10) + ")", sign * width,
                                random);
             expect_true_buffer(random.island_with_lakes(), sign * width / 2, random);
+            expect_true_buffer(random.tangle(9), sign * width / 3, random);
         }
     }
 }
