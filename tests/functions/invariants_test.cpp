@@ -349,9 +349,11 @@ TEST(Invariants, TheBufferOfATangledRingHoldsAllThatIsNearIt) { for_each_frame_a
 
 TEST(Invariants, HoldWhereAVertexAllButLiesOnAnEdge) {
     const frame &degrees = rounded_frames[2], &plain = rounded_frames[4];
-    check_overlays(degrees, 73);   // noding leaves a tiny segment that runs out and back
-    check_overlays(degrees, 127);  // the same on the edge of a hole
-    check_overlays(plain, 257);    // a cut repeats the last vertex of a path
+    check_overlays(degrees, 73);              // noding leaves a tiny segment that runs out and back
+    check_overlays(degrees, 127);             // the same on the edge of a hole
+    check_overlays(degrees, 1353);            // an edge is bent further than the sliver beside it is wide
+    check_overlays(rounded_frames[3], 6606);  // a loop without extent survives by its z values
+    check_overlays(plain, 257);               // a cut repeats the last vertex of a path
 }
 
 TEST(Dissolve, KeepsAHoleThatPokesOutOfItsExterior) {

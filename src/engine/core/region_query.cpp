@@ -11,8 +11,11 @@ namespace {
 
 // Noding may have moved a chain off its ring by the working tolerance.
 constexpr double least_point_tolerance = 1.5 * default_work_tolerance;
-// The parts of that tolerance at which a chain that only nearly follows a ring is looked at again.
+// A face is placed by one vertex, so that must be clear of the ring even if a knot has drawn it further off.
+constexpr double least_face_tolerance = 4 * least_point_tolerance;
+// The parts of the point tolerance at which a chain that only nearly follows a ring is looked at again.
 constexpr double near_miss_fractions[] = {1e-1, 1e-2, 1e-3, 1e-5};
+constexpr double least_telling_offset = 1e-3 * least_point_tolerance;
 // Each probe of a face's area costs a pass over its ring.
 constexpr size_t most_area_probes = 8;
 
@@ -39,6 +42,30 @@ bool ring_covers_beside(const st_coord& point, bool east, std::span<const Point>
 
 double girth(const mer& box) { return (box.xmax - box.xmin) + (box.ymax - box.ymin); }
 
+// How far right of the ring's nearest segment a point of a chain lies; 0 if that cannot be told. Noding has bent the
+// ring's edge to pass through the given nodes, which the ring itself does not show.
+double offset_from_bent_ring(const st_coord& point, std::span<const st_coord> nodes,
+                             std::span<const gx_te_coord> ring) {
+    const auto distance_to = [&](size_t k, const st_coord& p) {
+        return foot_on_segment(ring[k - 1], ring[k], p).distance;
+    };
+    size_t nearest = 1;
+    for (size_t k = 2; k < ring.size(); ++k) {
+        if (distance_to(k, point) < distance_to(nearest, point)) nearest = k;
+    }
+    st_coord from = ring[nearest - 1], to = ring[nearest];
+    const vector_2d along = to - from;
+    bool bent = false;
+    for (const st_coord& end : nodes) {
+        if (distance_to(nearest, end) > least_point_tolerance) continue;
+        st_coord& moved = dot(along, end - point) < 0 ? from : to;
+        bent = bent || !same_xy(moved, end);
+        moved = end;
+    }
+    const bool is_beside = dot(along, point - from) > 0 && dot(along, to - point) > 0;
+    return bent && is_beside ? cross(point - from, to - from) / norm(to - from) : 0;
+}
+
 // Whether noding has merged the chain with an edge of the ring's input.
 bool shares_a_source(const gx_te_chain& chain, const gx_te_chain& ring) {
     const std::span<const gx_te_parent> owners = parents_in(count_of(ring.right) > 0 ? ring.right : ring.left);
@@ -55,7 +82,7 @@ public:
         : query_(query),
           points_(points),
           index_(index),
-          tolerance_(std::max(least_point_tolerance, query.threshold)),
+          tolerance_(std::max(query.coords.empty() ? least_point_tolerance : least_face_tolerance, query.threshold)),
           closed_(!query.multi && same_fuzzy_point(points.front(), points.back(), engine_tolerance)) {}
 
     bool run() {
@@ -184,9 +211,30 @@ private:
         return touched && !(is_hole && strayed) ? region_relation::on_edge : region_relation::outside;
     }
 
+    // From the ring as it has been bent to meet the ends of the chain; 0 if it has not been.
+    double furthest_offset_from(const gx_te_chain& ring) {
+        scratch_list<st_coord, 2> nodes;
+        for (const st_coord& end : {points_.front(), points_.back()}) {
+            const std::optional<bool> is_shared = index_.has_edge_ending_at(ring.pid, end);
+            if (!is_shared || (*is_shared && !nodes.append(end))) out_of_memory_ = true;
+        }
+        double furthest = 0;
+        for (size_t i = 1; i < points_.size() && !nodes.empty(); ++i) {
+            const st_coord probe = halfway(points_[i - 1], points_[i]);
+            const double offset = offset_from_bent_ring(probe, nodes.span(), vertices_for(probe, ring));
+            if (std::fabs(offset) > std::fabs(furthest)) furthest = offset;
+        }
+        return furthest;
+    }
+
     // A chain can keep within the tolerance of a ring and still be too far from it to have been merged. The sliver
     // between them is then a face, and the chain has a side: that of its part furthest from the ring.
     region_relation relation_of_near_miss(const gx_te_chain& ring) {
+        if (points_.size() < 2) return region_relation::on_edge;
+        const double offset = furthest_offset_from(ring);
+        if (std::fabs(offset) > least_telling_offset && std::fabs(offset) < tolerance_) {
+            return offset > 0 ? region_relation::inside : region_relation::outside;
+        }
         for (const double fraction : near_miss_fractions) {
             for (size_t i = 1; i < points_.size(); ++i) {
                 const st_coord probe = halfway(points_[i - 1], points_[i]);
@@ -291,6 +339,23 @@ bool region_index::find(region_mode mode, const box2d& box, scratch_list<uint32_
     if (!rings->boxes.rows_meeting(box, rows)) return false;
     for (uint32_t& place : rows) place = static_cast<uint32_t>(rings->rows[place]);
     return true;
+}
+
+bool region_index::list_edge_ends() {
+    if (!edge_ends_.reserve(2 * uint64_t{count_of(chains_)})) return false;
+    for (const gx_te_chain& chain : chains_after_sentinel(chains_)) {
+        if (!is_live(chain) || !is_straight(chain) || coords_of(chain).empty()) continue;
+        for (const gx_te_coord& end : {coords_of(chain).front(), coords_of(chain).back()}) {
+            if (!edge_ends_.append({chain.pid, end.x, end.y})) return false;
+        }
+    }
+    sort_stably(edge_ends_.span(), std::less<>());
+    return true;
+}
+
+std::optional<bool> region_index::has_edge_ending_at(int32_t pid, const st_coord& point) {
+    if (!edge_ends_.get() && !list_edge_ends()) return std::nullopt;
+    return std::binary_search(edge_ends_.begin(), edge_ends_.end(), edge_end{pid, point.x, point.y});
 }
 
 int gx_te_walk_chain_overlay_reg(gx_te_overlay_query& query, region_index& regions) {

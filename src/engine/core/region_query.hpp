@@ -6,6 +6,7 @@
 // before its exterior; each hole that holds the query then cancels one exterior of the same input.
 #pragma once
 
+#include <compare>
 #include <optional>
 
 #include "cogo/box_index.hpp"
@@ -31,6 +32,9 @@ public:
     // Replaces `rows` by those of the mode's rings whose mer meets the box, last row first. False without memory.
     [[nodiscard]] bool find(region_mode mode, const box2d& box, scratch_list<uint32_t>& rows);
 
+    // Whether an edge of that input ends at the point; nothing without memory.
+    std::optional<bool> has_edge_ending_at(int32_t pid, const st_coord& point);
+
     // The rings' point tests.
     ring_locator& locator() { return locator_; }
 
@@ -42,7 +46,15 @@ private:
     };
     bool load(region_mode mode, ring_set& rings) const;
 
+    struct edge_end {
+        int32_t pid;
+        double x, y;
+        auto operator<=>(const edge_end&) const = default;
+    };
+    bool list_edge_ends();
+
     nlst* chains_;
+    owned_list<edge_end> edge_ends_;  // sorted
     std::optional<ring_set> sets_[3];
     ring_locator locator_;
 };

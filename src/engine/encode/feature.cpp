@@ -10,7 +10,6 @@
 #include "engine/encode/primitive_encoders.hpp"
 #include "engine/noding/noding.hpp"
 #include "geometry/check.hpp"
-#include "geometry/records.hpp"
 #include "runtime/scope_guard.hpp"
 #include "vxgeo/encode.h"
 
@@ -153,33 +152,6 @@ int encode_through_nested_run(const feature_context& context, st_geometric_primi
     return gx_te_buffer_output_geom(context.rules, context.keys, temporary.get(), context.chains);
 }
 
-int buffer_as_line(const feature_context& context, st_path& ring) {
-    point_buffer vertices;
-    if (!copy_path_vertices(ring, vertices)) return 0;
-    if (vertices.size() < 2) return 1;
-    owned_curve curve;
-    owned_geometry line;
-    int32_t status = GX_TE_STATUS_OK;
-    return append_all<st_coord>(curve->coords, vertices.span()) && move_into(*line, curve) &&
-           try_prepare_geometry(*line) && encode_through_nested_run(context, primitives_of(*line).front(), status);
-}
-
-// A ring that crosses itself is buffered loop by loop, and a loop taken for a hole cuts into the zones of the others.
-// But whichever loops enclose surface, all that lies near the ring belongs to a growing buffer.
-int buffer_primitive(const feature_context& context, st_geometric_primitive& primitive, int32_t& status) {
-    const gx_te_rules& rules = context.rules;
-    const auto crossings_before = rules.stats.self_crossings;
-    if (!encode_through_nested_run(context, primitive, status)) return 0;
-    const bool grows = rules.primary == GX_TE_BUFFER && rules.buffer.widths.width > 0;
-    if (!grows || status != GX_TE_STATUS_OK || rules.stats.self_crossings == crossings_before) return 1;
-
-    const auto add_ring = [&](st_path& ring) { return buffer_as_line(context, ring) != 0; };
-    if (primitive.type == VXGEO_PATH) return add_ring(primitive.body.path);
-    st_polygon& polygon = primitive.body.polygon;
-    return primitive.type != VXGEO_POLYGON ||
-           (add_ring(polygon.exterior) && std::ranges::all_of(holes_of(polygon), add_ring));
-}
-
 int encode_primitive(const feature_context& context, st_geometric_primitive& primitive, int32_t& status) {
     gx_te_rules& rules = context.rules;
     status = gx_te_encode_check_topology(rules, primitive, context.keys.side_id);
@@ -188,7 +160,7 @@ int encode_primitive(const feature_context& context, st_geometric_primitive& pri
         return 0;
     }
     if (status != GX_TE_STATUS_OK) return 1;
-    if (buffers_each_primitive(rules.primary)) return buffer_primitive(context, primitive, status);
+    if (buffers_each_primitive(rules.primary)) return encode_through_nested_run(context, primitive, status);
     if (!gx_te_encode_feature(context, primitive, context.chains, status)) return 0;
     const bool relates_line_interior = rules.primary == GX_TE_RELATE && !relates_boundary(rules, context.keys) &&
                                        dimension_of(primitive) == GX_TE_TOPOLOGY_LINEAR;

@@ -2,12 +2,16 @@
 
 #include "cogo/ring.hpp"
 #include "cogo/tolerance.hpp"
+#include "runtime/report.hpp"
 #include "runtime/sort.hpp"
 
 namespace {
 
+constexpr reporter report{"gx_te_walk_form"};
+
 // A face no larger than this may be no more than a line, and keeps a line's parents.
 constexpr double hairline_area = 1e-10;
+constexpr double widest_sliver = 10 * default_work_tolerance;
 
 const nlst* parents_facing(const gx_te_chain& chain, const gx_te_poly& ring) {
     return side_facing(chain, ring) == chain_side::right ? chain.right : chain.left;
@@ -72,7 +76,7 @@ bool count_parents(gx_te_poly& ring, face_walk& walk) {
         ring.inside_target = ring.inside_target || is_target_line(chain, walk.rules.primary);
         ring.lookup_min = std::min(ring.lookup_min, chain.lookup);
         const nlst* parents = parents_facing(chain, ring);
-        if (count_of(parents) == 0 || (ring.Spike && is_two_sided(chain))) continue;
+        if (count_of(parents) == 0 || (ring.Spike && is_two_sided(chain)) || is_speck_on(chain, ring)) continue;
         largest_lookup = std::max(largest_lookup, chain.lookup);
         if (by_stretch) {
             ring.n_parents = std::max(ring.n_parents, covering_surfaces(parents));
@@ -116,6 +120,30 @@ bool recount_beside_own_lines(gx_te_poly& ring, face_walk& walk) {
     if (!locate_face({.cutters = &inputs.slot()}, walk)) return false;
     ring.n_parents = static_cast<int32_t>(gx_te_poly_count_cutter(inputs.get(), false));
     return true;
+}
+
+// An edge of the common area has that on one side only, so it cannot have the same face on both. If it does, a chain
+// of a sliver was placed wrongly and deleted. That is no loss while the loose edges are just the sliver's other side;
+// when they enclose an area, that has leaked out through the gap and the run must fail.
+bool check_for_leak(const face_walk& walk) {
+    if (walk.rules.primary != GX_TE_INTERSECT) return true;
+    const auto is_common = [&](const nlst* side) {
+        return std::cmp_equal(covering_surfaces(side), walk.rules.stats.features);
+    };
+    const st_coord* origin = nullptr;
+    double doubled_area = 0, length = 0;
+    for (const gx_te_walk_item& step : walk.steps) {
+        const gx_te_chain& chain = *step.chain;
+        if (!is_two_sided(chain) || step.reversed() || is_common(chain.left) == is_common(chain.right)) continue;
+        const std::span<const gx_te_coord> vertices = coords_of(chain);
+        if (!origin) origin = vertices.data();
+        const double sign = is_common(chain.left) ? 1 : -1;
+        for (size_t i = 1; i < vertices.size(); ++i) {
+            doubled_area += sign * cross(vertices[i - 1] - *origin, vertices[i] - *origin);
+            length += distance_2d(vertices[i - 1], vertices[i]);
+        }
+    }
+    return !(std::fabs(doubled_area) > widest_sliver * length) || report.engine_fault("gx_te_get_poly");
 }
 
 void list_as_sliver(gx_te_poly& ring, polygon_list& polygons) {
@@ -181,13 +209,19 @@ bool find_cutters(gx_te_poly& ring, face_walk& walk) {
 }  // namespace
 
 int gx_te_get_poly(gx_te_poly& ring, face_walk& walk) {
-    return measure(ring, walk) && count_parents(ring, walk) && recount_beside_own_lines(ring, walk) &&
-           check_cover(ring, walk) && find_cutters(ring, walk);
+    return measure(ring, walk) && check_for_leak(walk) && count_parents(ring, walk) &&
+           recount_beside_own_lines(ring, walk) && check_cover(ring, walk) && find_cutters(ring, walk);
 }
 
 double gx_te_walk_ring_area(std::span<const st_coord> points) {
     if (points.size() < min_ring_points || !same_fuzzy_point(points.front(), points.back(), engine_tolerance)) return 0;
     return clockwise_doubled_area(points) / 2;
+}
+
+bool is_speck_on(const gx_te_chain& chain, const gx_te_poly& ring) {
+    constexpr double least_ring_size = 100 * widest_sliver;
+    const auto size_of = [](const mer& box) { return std::max(box.xmax - box.xmin, box.ymax - box.ymin); };
+    return size_of(chain.mer) < 2 * widest_sliver && size_of(ring.mer) > least_ring_size;
 }
 
 void gx_te_adjust_coord_info(gx_te_poly& ring, std::span<const st_coord> points) {

@@ -5,6 +5,7 @@
 #include "engine/core/containers.hpp"
 #include "engine/core/events.hpp"
 #include "engine/formation/chain_curves.hpp"
+#include "engine/formation/face_attributes.hpp"
 #include "engine/formation/ring_walk.hpp"
 #include "engine/formation/spike_surface.hpp"
 #include "runtime/sort.hpp"
@@ -170,7 +171,10 @@ bool add_ring_parents(const gx_te_poly& ring, nlst* chains, nlst*& parents, pare
                       const gx_te_rules& rules) {
     if (ring.discard) return true;
     ring_parents gathered(ring, choice, rules);
-    return walk_ring(ring, chains, [&](const gx_te_walk_item& step) { return gathered.visit(*step.chain); }) &&
+    return walk_ring(ring, chains,
+                     [&](const gx_te_walk_item& step) {
+                         return is_speck_on(*step.chain, ring) || gathered.visit(*step.chain);
+                     }) &&
            gathered.add_to(parents);
 }
 

@@ -14,17 +14,28 @@ namespace {
 
 constexpr double knot_size = 1.5 * default_work_tolerance;
 
+bool is_straight_edge(const gx_te_chain& chain) {
+    return is_straight(chain) && has_parent_flagged(chain, GX_TE_PARENT_SURFACE);
+}
+
+// In the plane. Such a chain outlives cleaning when its vertices differ in z.
+bool is_one_point(const gx_te_chain& chain) {
+    const std::span<const gx_te_coord> vertices = coords_of(chain);
+    return std::ranges::all_of(vertices, [&](const st_coord& vertex) { return same_xy(vertex, vertices.front()); });
+}
+
 // The places of the knots, and for each the point into which it is drawn.
 class knot_map {
 public:
     // Only the edges of surfaces make knots: a line is none the worse for a short segment.
     [[nodiscard]] bool find_in(const nlst* chains) {
         for (const gx_te_chain& chain : chains_of(chains)) {
-            if (!is_live(chain) || !is_straight(chain) || !has_parent_flagged(chain, GX_TE_PARENT_SURFACE)) continue;
+            if (!is_live(chain) || !is_straight_edge(chain)) continue;
             const std::span<const gx_te_coord> vertices = coords_of(chain);
             for (size_t i = 1; i < vertices.size(); ++i) {
                 const double squared_length = squared_distance(vertices[i - 1], vertices[i]);
-                const bool is_knot = squared_length < square(knot_size) && squared_length > 0;
+                // A mere step in z within an edge is the input's own.
+                const bool is_knot = squared_length < square(knot_size) && (squared_length > 0 || is_one_point(chain));
                 if (is_knot && !centres_.append(vertices[i])) return false;
             }
         }
@@ -83,7 +94,12 @@ int tighten_knots(nlst* chains, double tol, bool& moved) {
     if (!knots.find_in(chains)) return 0;
     if (knots.empty()) return 1;
     for (gx_te_chain& chain : chains_after_sentinel(chains)) {
-        if (!is_live(chain) || is_region(chain) || chain.type == chain_type::circle || !draw_in(chain, knots)) continue;
+        if (!is_live(chain) || is_region(chain) || chain.type == chain_type::circle) continue;
+        if (is_straight_edge(chain) && is_one_point(chain)) {
+            chain.status = chain_status::deleted;
+        } else if (!draw_in(chain, knots)) {
+            continue;
+        }
         moved = true;
         if (!gx_te_cluster_clean_points(chain, true, tol)) return 0;
     }
