@@ -41,6 +41,10 @@ struct chain_sweep::segment_index {
     box_index runs;
 };
 
+chain_sweep::chain_sweep(nlst* chains) : chains_(chains) {
+    for (const gx_te_chain& each : chains_of(chains)) first_vertices_ += count_of(each.coords);
+}
+
 chain_sweep::~chain_sweep() {
     destroy(index_);
     for (segment_index* each : segment_indexes_) destroy(each);
@@ -104,9 +108,6 @@ bool chain_sweep::insert(gx_te_chain& piece) {
 // cut from. There each cut causes further ones, in depth or in breadth, and the run fails rather than hangs.
 bool chain_sweep::count_cut(int32_t parent, int32_t row) {
     if (!generations_.resize(count_of(chains_))) return false;
-    if (pieces_ == 0) {
-        for (const gx_te_chain& each : chains_of(chains_)) first_vertices_ += count_of(each.coords);
-    }
     ++pieces_;
     generations_[row] = generation_of(parent) + 1;
     const bool too_deep = generations_[row] > unsuspicious_generations + 2 * first_vertices_;

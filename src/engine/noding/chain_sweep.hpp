@@ -22,7 +22,7 @@ class sweep_index;
 
 class chain_sweep {
 public:
-    explicit chain_sweep(nlst* chains) : chains_(chains) {}
+    explicit chain_sweep(nlst* chains);
     chain_sweep(const chain_sweep&) = delete;
     chain_sweep& operator=(const chain_sweep&) = delete;
     ~chain_sweep();
@@ -70,5 +70,5 @@ private:
     scratch_list<segment_index*, 1> segment_indexes_;  // by row
     scratch_list<uint32_t> generations_;               // by row
     uint32_t pieces_ = 0;
-    double first_vertices_ = 0;  // of all chains, at the first cut
+    double first_vertices_ = 0;  // of all chains, before any was cut
 };

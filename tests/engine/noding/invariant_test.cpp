@@ -159,6 +159,17 @@ TEST(Noding, LongPathsAreCutAtEveryCrossing) {
     EXPECT_EQ(live_chains(chains.get()).size(), 2 * (2000 + 500 + 1) + 3 * 500u);
 }
 
+TEST(Noding, ThousandsOfCrossingsOfJustTwoPathsAreNoTangle) {
+    std::vector<test_point> zigzag, mirrored;
+    for (int k = 0; k <= 2000; ++k) {
+        zigzag.push_back({double(k), k % 2 ? 1.0 : -1.0});
+        mirrored.push_back({double(k), k % 2 ? -1.0 : 1.0});
+    }
+    const owned_chain_list chains = linked_list_of({polyline(zigzag, 1), polyline(mirrored, 2)});
+    node_and_expect_inputs_kept(chains.get(), {}, 1e-5);
+    EXPECT_EQ(live_chains(chains.get()).size(), 2 * 2001u);
+}
+
 TEST(Noding, ALongPathAheadIsCutByEveryLineThatStartsLeftOfIt) {
     std::vector<test_point> zigzag;
     for (int k = 0; k <= 4000; ++k) zigzag.push_back({k % 2 ? 1.0 : -1.0, double(k)});
