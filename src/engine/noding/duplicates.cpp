@@ -199,8 +199,11 @@ int gx_te_duplicates_merge_chains(gx_te_chain& a, gx_te_chain& b) {
 int gx_te_duplicates_prim(gx_te_chain& a, gx_te_chain& b, const double* tol, const gx_te_rules& rules, bool& same) {
     same = false;
     if (a.id == b.id || !is_live(a) || !is_live(b)) return 1;
+    // An arc and its circle both live on, and it is the arc that they have in common.
+    const bool b_is_the_common_part = a.type == chain_type::circle && b.type == chain_type::arc;
     if (!test_by_types({a, b, tol, same})) return 0;
-    return !same || rules.primary != GX_TE_INTERSECT || mirror_surfaces(is_live(a) ? a : b);
+    if (!same || rules.primary != GX_TE_INTERSECT) return 1;
+    return mirror_surfaces(b_is_the_common_part || !is_live(a) ? b : a);
 }
 
 int gx_te_duplicates_removal(chain_sweep& sweep, int32_t row, double tol, bool per_vertex, const gx_te_rules& rules) {

@@ -239,4 +239,18 @@ TEST(Duplicates, TheSurvivorHoldsEachParentOnItsOwnSide) {
     }
 }
 
+TEST(Duplicates, AnIntersectionFindsTheBorderThatAnArcSharesWithACircle) {
+    gx_te_chain disc = chain_of(chain_type::circle, {{0, 0}}, {parent(1, GX_TE_PARENT_SURFACE)});
+    disc.radius = 5;
+    const gx_te_chain bay = chain_of(chain_type::arc, {{3, -4}, {5, 0}, {3, 4}}, {parent(2, GX_TE_PARENT_SURFACE)});
+    const owned_chain_list chains = linked_list_of({cleaned(disc), cleaned(bay)});
+    ASSERT_TRUE(remove_duplicates(chains.get(), rules_for(GX_TE_INTERSECT)));
+    ASSERT_EQ(live_chains(chains.get()).size(), 2u);
+    for (const gx_te_chain* chain : live_chains(chains.get())) {
+        const bool shared = coords_of(*chain)[1].x > 0;
+        EXPECT_EQ(count_of(chain->right), shared ? 2u : 1u);
+        EXPECT_EQ(count_of(chain->left), shared ? 2u : 0u);
+    }
+}
+
 }  // namespace
