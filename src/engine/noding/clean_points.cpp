@@ -1,3 +1,4 @@
+// One check for each type of chain, which either gives it a fresh envelope or finds that it has collapsed.
 #include "engine/noding/clean_points.hpp"
 
 #include "cogo/arc.hpp"
@@ -103,8 +104,8 @@ int gx_te_cluster_clean_points(gx_te_chain& chain, bool drop_repeats, double tol
 int gx_te_cluster_convert_arc_to_circle(gx_te_chain& chain) {
     if (!is_live(chain) || chain.type != chain_type::arc) return 1;
     const auto arc = gx_te_form_arc3(chain, true);
-    gx_te_cogo_circle circle;
-    if (!arc || gx_te_cogo_cir_3pts(&(*arc)[0], &(*arc)[1], &(*arc)[2], &circle, nullptr) != GX_TE_COGO_OK) {
+    const auto circle = arc ? fitted_circle(*arc) : std::nullopt;
+    if (!circle) {
         chain.status = chain_status::deleted;
         return 1;
     }
@@ -112,12 +113,12 @@ int gx_te_cluster_convert_arc_to_circle(gx_te_chain& chain) {
     const auto& [start, middle, end] = *arc;
     const double tol = std::max(coords_of(chain).front().tol, coords_of(chain).back().tol);
     const bool goes_all_round = same_fuzzy_point_3d(start, end, tol) && !same_fuzzy_point_3d(middle, start, tol) &&
-                                !same_fuzzy_point_3d(middle, end, tol) && circle.radius > tol;
+                                !same_fuzzy_point_3d(middle, end, tol) && circle->radius > tol;
     if (!goes_all_round) return 1;
 
     keep_first(chain.coords, 1);
-    coords_of(chain)[0] = {centre_of(circle), coords_of(chain)[0].tol};
-    chain.radius = circle.radius;
+    coords_of(chain)[0] = {centre_of(*circle), coords_of(chain)[0].tol};
+    chain.radius = circle->radius;
     chain.type = chain_type::circle;
     return 1;
 }

@@ -1,7 +1,7 @@
+// Listing references and matching them. Sorted by x and then y, those at one place are found in a narrow window.
 #include "engine/noding/coord_refs.hpp"
 
 #include <array>
-
 #include <tuple>
 
 #include "cogo/box_index.hpp"

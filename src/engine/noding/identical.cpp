@@ -1,3 +1,4 @@
+// The identity tests. Most compare the ends first, which rules out nearly every pair, and only then what lies between.
 #include "engine/noding/identical.hpp"
 
 #include "cogo/arc.hpp"
@@ -127,12 +128,12 @@ std::optional<double> length_of_arc(gx_te_chain& chain) {
     return length;
 }
 
-bool lies_on_arc(const st_coord& point, const arc_points& arc, const gx_te_cogo_circle& circle, double tol) {
+bool lies_near_arc(const st_coord& point, const arc_points& arc, const gx_te_cogo_circle& circle, double tol) {
     const auto outwards = direction_between(centre_of(circle), point, nullptr);
     if (!outwards) return false;
     const st_coord foot = centre_of(circle) + circle.radius * *outwards;
     const auto is_foot = [&](const st_coord& p) { return same_fuzzy_point(foot, p, tol); };
-    return is_foot(point) && (gx_te_cogo_arc3_pt(arc.data(), &foot, nullptr) || std::ranges::any_of(arc, is_foot));
+    return is_foot(point) && (lies_on_arc(arc, foot) || std::ranges::any_of(arc, is_foot));
 }
 
 bool same_circle(const gx_te_cogo_circle& a, const gx_te_cogo_circle& b, double tol) {
@@ -294,11 +295,11 @@ int gx_te_identical_arc_merger(gx_te_chain& a, gx_te_chain& b, const double* tol
     const auto span = match_ends(a, b, tol);
     const auto arc_a = gx_te_form_arc3(a, false), arc_b = gx_te_form_arc3(b, false);
     if (!span || !arc_a || !arc_b) return 1;
-    const auto circle = circle_through((*arc_a)[0], (*arc_a)[1], (*arc_a)[2], square(default_work_tolerance));
+    const auto circle = fitted_circle(*arc_a);
     if (!circle) return 1;
 
     const double reach = tol ? *tol : std::max(engine_tolerance, larger_tol(span->b));
-    const auto is_on_a = [&](const st_coord& p) { return lies_on_arc(p, *arc_a, *circle, reach); };
+    const auto is_on_a = [&](const st_coord& p) { return lies_near_arc(p, *arc_a, *circle, reach); };
     return !std::ranges::all_of(*arc_b, is_on_a) || merge(a, b, same);
 }
 

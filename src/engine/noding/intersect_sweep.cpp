@@ -12,12 +12,15 @@ namespace {
 class random_order {
 public:
     int32_t take_from(chain_rows& rows) {
-        state_ = state_ * 1664525u + 1013904223u;
-        std::swap(rows[(state_ >> 8) % rows.size()], rows.back());
+        state_ = state_ * multiplier + increment;
+        std::swap(rows[(state_ >> weak_bits) % rows.size()], rows.back());
         return rows.pop_back();
     }
 
 private:
+    // A linear congruential generator, whose lowest bits repeat too soon to be of use.
+    static constexpr uint32_t multiplier = 1664525, increment = 1013904223, weak_bits = 8;
+
     uint32_t state_ = 1;
 };
 
