@@ -81,7 +81,7 @@ bool draw_in(gx_te_chain& chain, const knot_map& knots) {
     }
     if (moved && is_straight(chain)) {
         const auto same_place = [](const st_coord& a, const st_coord& b) { return same_xy(a, b); };
-        keep_first(chain.coords, vertices.size() - std::ranges::unique(vertices, same_place).size());
+        keep_first(chain.coords, std::unique(vertices.begin(), vertices.end(), same_place) - vertices.begin());
     }
     return moved;
 }
