@@ -9,6 +9,7 @@
 VXGEO_BEGIN_C
 
 // Rebuilds the expanded list of an arc or spline, and drops that of any other curve. A failure keeps the old list.
+// An open arc, or an open spline without given tangents, gets the same points whichever way it runs.
 VXGEO_API int vxgeo_curve(st_curve* curve);
 // The curve as a polyline: its stored coordinates, or its expanded ones, built when missing. The list stays the
 // curve's. Null after a report when there is none.

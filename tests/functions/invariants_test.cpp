@@ -353,7 +353,24 @@ TEST(Invariants, HoldWhereAVertexAllButLiesOnAnEdge) {
     check_overlays(degrees, 127);             // the same on the edge of a hole
     check_overlays(degrees, 1353);            // an edge is bent further than the sliver beside it is wide
     check_overlays(rounded_frames[3], 6606);  // a loop without extent survives by its z values
+    check_overlays(degrees, 13228);           // a chain leaves the ring between two vertices that lie on it
     check_overlays(plain, 257);               // a cut repeats the last vertex of a path
+}
+
+// Overlapping polygons of one operand, in a tangle below the tolerance.
+TEST(Intersection, FailsRatherThanLoseItsArea) {
+    owned_geometry overlapping = geometry_from(
+        "LIST{Polygon(0.999999999517135 9.89925065120678e-10, 3.9999999996486104 2.9999999990428794, "
+        "2.9999999995212794 3.9999999997826494, 0.999999999517135 9.89925065120678e-10), "
+        "Polygon(-1.09e-10 7.6e-11, 4.000000000815931 -2.13e-10, 4.000000000728766 4.000000000657413, "
+        "7.67e-10 3.999999999968841, -1.09e-10 7.6e-11)}");
+    owned_geometry triangle = geometry_from(
+        "Polygon(2.000000000675488 3.999999999879851, 4.000000000728766 4.000000000657413, "
+        "0.9999999997431329 1.000000000358209, 2.000000000675488 3.999999999879851)");
+    owned_geometry common;
+    int result = VXGEO_FALSE;
+    func_geometry_intersect(overlapping.get(), triangle.get(), common.get(), &result);
+    EXPECT_TRUE(result == VXGEO_UNDETERMINED || std::fabs(total_area(*common) - 3) < 1e-6);
 }
 
 TEST(Dissolve, KeepsAHoleThatPokesOutOfItsExterior) {

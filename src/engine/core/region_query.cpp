@@ -14,7 +14,7 @@ constexpr double least_point_tolerance = 1.5 * default_work_tolerance;
 // A face is placed by one vertex, so that must be clear of the ring even if a knot has drawn it further off.
 constexpr double least_face_tolerance = 4 * least_point_tolerance;
 // The parts of the point tolerance at which a chain that only nearly follows a ring is looked at again.
-constexpr double near_miss_fractions[] = {1e-1, 1e-2, 1e-3, 1e-5};
+constexpr double near_miss_fractions[] = {1, 1e-1, 1e-2, 1e-3, 1e-5};
 constexpr double least_telling_offset = 1e-3 * least_point_tolerance;
 // Each probe of a face's area costs a pass over its ring.
 constexpr size_t most_area_probes = 8;
