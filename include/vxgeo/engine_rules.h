@@ -192,7 +192,7 @@ typedef struct gx_te_rules {
     uint32_t self_cross_check;         // default on: cut each line at its own crossings
     uint32_t path_mode;                // default on; off encodes one chain per segment
     uint32_t per_feature_buffer;       // default on: an input may bring its own width
-    uint32_t linearize;                // densify arcs and splines
+    uint32_t linearize;                // densify arcs and splines; needed for splines beyond about 6e8
     uint32_t keep_line_direction;      // default on: no piece is reversed to join it to another
     uint32_t reconnect_lines;          // default on: join the pieces of a linear result
 

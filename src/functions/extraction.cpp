@@ -112,7 +112,8 @@ extraction take_expanded(const spatialobject& from, spatialobject& pieces) {
     // Joined afresh, since the path's own vertex list may have been turned round.
     if (path && !vxgeo_path(path)) return extraction::failed;
     const nlst* const vertices = curve ? vxgeo_get_coord_list(curve) : path->vertices;
-    return vertices ? take_coords(blank_curve, elements<st_coord>(vertices), pieces) : extraction::absent;
+    if (!vertices) return curve && !lacks_vertices(*curve) ? extraction::failed : extraction::absent;
+    return take_coords(blank_curve, elements<st_coord>(vertices), pieces);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ void expect_of_all(std::span<const request> requests) {
         {"Polygon(Box(0 0, 6 6), Box(1 1, 3 3))", "LIST{Triangle(2 2, 8 2, 6 6), Line(-1 4, 7 4), Point(5 1)}"},
         {"Path(LIST{Line(0 0 1, 2 0 2), CircularArc(2 0 2, 3 0.1 2, 4 0 2)})", "Line(4 0 2, 1 -1 0, 1 1 0)"},
         {"Point(1 2 3)", "Polygon(CircularArc(0 0, 2 0.1, 4 0, 2 -0.1, 0 0))"},
+        {"CircularArc(0 0, 1 0.1, 2 0)", "Point(1 0)"},
     };
     int failures = 0;
     for (const request& each : requests) {

@@ -4,6 +4,7 @@
 #include "cogo/tolerance.hpp"
 #include "engine/noding/clean_points.hpp"
 #include "engine/noding/noding.hpp"
+#include "engine/noding/rounding.hpp"
 
 namespace {
 
@@ -12,6 +13,10 @@ constexpr size_t max_chain_points = 0xffffff;
 bool has_usable_count(std::span<const st_coord> points, size_t least) {
     return points.size() >= least && points.size() <= max_chain_points;
 }
+
+// Splines are crossed by refining down to the working tolerance. Where rounding is far coarser than that, the search
+// finds crossings without number.
+bool is_too_coarse_for_spline(const st_coord& point) { return rounding_at(point) > 100 * default_work_tolerance; }
 
 void gx_te_encode_set_zcrd(std::span<st_coord> points, const gx_te_zcrd& rule) {
     if (!is_one_of(rule.mode, GX_TE_Z_SET_ALL, GX_TE_Z_SET_MATCHING)) return;
@@ -172,6 +177,7 @@ int gx_te_encode_chain_circle(gx_te_encode& encode, st_coord centre, double radi
 
 int gx_te_encode_chain_curve(gx_te_encode& encode, std::span<st_coord> points, gx_te_tangent tangents) {
     if (!has_usable_count(points, 2)) return refuse(encode, GX_TE_ERROR_BAD_VERTICES);
+    if (std::ranges::any_of(points, is_too_coarse_for_spline)) return encode_report.engine_fault();
     owned_chain chain(chain_type::curve);
     set_tangents(chain, gx_te_seek_sbnd(encode, points) ? reversed_tangents(tangents) : tangents);
     return build_chain(encode, chain, points) && gx_te_encode_chain_cross(encode, chain);

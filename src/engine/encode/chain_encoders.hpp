@@ -16,7 +16,7 @@ int gx_te_encode_chain_as_nodes(gx_te_encode& encode, std::span<const st_coord> 
 // Exactly three points, which must not be collinear.
 int gx_te_encode_chain_arc(gx_te_encode& encode, std::span<st_coord> points);
 int gx_te_encode_chain_circle(gx_te_encode& encode, st_coord centre, double radius);
-// A spline, cut at its own crossings.
+// A spline, cut at its own crossings. One with a coordinate beyond about 6e8 fails the run.
 int gx_te_encode_chain_curve(gx_te_encode& encode, std::span<st_coord> points, gx_te_tangent tangents);
 
 // One LINE per segment that has a length.
