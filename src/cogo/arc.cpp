@@ -162,8 +162,9 @@ int gx_te_cogo_proj_pt_cir(const gx_te_cogo_circle* c, const st_coord* p, st_coo
 }
 
 int gx_te_cogo_parallel_arc(const st_coord arc[3], double offset, st_coord out[3], const double* tol) {
-    if (!arc || !out || is_below_tolerance(offset, tol) || same_fuzzy_point(arc[0], arc[2], work_tolerance_of(tol)))
+    if (!arc || !out || is_below_tolerance(offset, tol) || same_fuzzy_point(arc[0], arc[2], work_tolerance_of(tol))) {
         return GX_TE_COGO_BAD_ARG;
+    }
     st_coord centre;
     double radius;
     if (!gx_cogo_arc_center_radius(&arc[0], &arc[1], &arc[2], &centre, &radius)) return GX_TE_COGO_NONE;

@@ -32,8 +32,9 @@ arc_course whole_circle_about(const st_coord& centre, double radius) {
 // Nothing for collinear points.
 std::optional<arc_course> arc_through(const st_coord& p0, const st_coord& p1, const st_coord& p2) {
     const auto circle = circle_through(p0, p1, p2, cogo_epsilon);
-    if (!circle || circle->radius > max_radius_to_chord * std::max(distance_2d(p0, p1), distance_2d(p0, p2)))
+    if (!circle || circle->radius > max_radius_to_chord * std::max(distance_2d(p0, p1), distance_2d(p0, p2))) {
         return std::nullopt;
+    }
     const st_coord centre = centre_of(*circle);
     const bool counter_clockwise = turn_at(p0, p1, p2) > 0;
     const double start = angle_about(centre, p0);

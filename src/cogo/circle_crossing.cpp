@@ -136,8 +136,9 @@ int gx_te_cogo_int_cir_cirdet(const gx_te_cogo_circle* c1, const gx_te_cogo_circ
     const double gap = distance_2d(centre_of(*c1), centre_of(*c2));
     const auto [smaller, larger] = std::minmax(c1->radius, c2->radius);
     if (!(gap <= smaller + larger) || smaller + gap < larger) return GX_TE_COGO_NONE;
-    if (is_below_tolerance(gap, tol) || gap == 0)
+    if (is_below_tolerance(gap, tol) || gap == 0) {
         return is_below_tolerance(larger - smaller, tol) ? GX_TE_COGO_CIR_SAME : GX_TE_COGO_CIR_CONCENTRIC;
+    }
     const bool touch =
         is_below_tolerance(gap - larger - smaller, tol) || is_below_tolerance(smaller + gap - larger, tol);
     return touch ? GX_TE_COGO_CIR_TANGENT : GX_TE_COGO_CIR_CROSSING;

@@ -55,12 +55,14 @@ int search_segment(const curve_operand& operand, const gx_te_segment& segment, c
     if (same_fuzzy_point(*segment.start, *segment.end, tol)) return GX_TE_COGO_BAD_ARG;
     if (is_chord(operand)) {
         const gx_te_segment chord = chord_of(operand);
-        if (st_coord point; segments_meet(*segment.start, *segment.end, *chord.start, *chord.end, point, tol))
+        if (st_coord point; segments_meet(*segment.start, *segment.end, *chord.start, *chord.end, point, tol)) {
             hits.add(point, position_on_segment(chord, point, tol), position_on_segment(segment, point, tol));
+        }
     }
     for (uint32_t i = 0; i < operand.work.spline.piece_count(); ++i) {
-        if (gx_te_cogo_curve_piece_vec_test(operand.work.piece(i), *segment.start, *segment.end))
+        if (gx_te_cogo_curve_piece_vec_test(operand.work.piece(i), *segment.start, *segment.end)) {
             gx_te_cogo_curve_refine_vec({operand, i}, segment, hits);
+        }
     }
     return GX_TE_COGO_OK;
 }
@@ -80,8 +82,9 @@ int drive_round_figure(const gx_te_cogo_curve& curve, const Figure& figure, cons
         if (is_chord(operand)) {
             const gx_te_segment chord = chord_of(operand);
             st_coord found[2];
-            for (const st_coord& point : counted_span(found, meet_chord(chord.start, chord.end, &figure, found, tol)))
+            for (const st_coord& point : counted_span(found, meet_chord(chord.start, chord.end, &figure, found, tol))) {
                 hits.add(point, position_along_chord(operand, point), {});
+            }
         }
         for (uint32_t i = 0; i < operand.work.spline.piece_count(); ++i) {
             if (gx_te_cogo_curve_piece_cir_test(operand.work.piece(i), circle)) refine({operand, i}, figure, hits);
@@ -109,8 +112,9 @@ int search_path_with_chord(const curve_operand& operand, const gx_te_cogo_polyli
     const gx_te_segment chord = chord_of(operand);
     gx_te_cogo_intr found = {};
     const int status = gx_te_cogo_int_vec_poly(chord.start, chord.end, &path, &found, false, nullptr);
-    for (const gx_te_cogo_intr_item& item : counted_span(found.items, found.count))
+    for (const gx_te_cogo_intr_item& item : counted_span(found.items, found.count)) {
         hits.add(item.point, position_along_chord(operand, item.point), {item.index_b, item.distance_b});
+    }
     gx_te_cogo_intr_free(&found);
     return status == GX_TE_COGO_NO_MEMORY ? status : GX_TE_COGO_OK;
 }

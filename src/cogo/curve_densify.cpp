@@ -33,8 +33,9 @@ float angle_towards(const st_coord& vertex, const st_coord& tangent_point) {
 }
 
 gx_cogo_curve_tangents tangent_angles(const st_curve_tangents* given, std::span<const st_coord> points) {
-    if (!given || !(gives_start_tangent(given->mode) || gives_end_tangent(given->mode)))
+    if (!given || !(gives_start_tangent(given->mode) || gives_end_tangent(given->mode))) {
         return {GX_TE_COGO_TAN_NONE, 0, 0};
+    }
     return {given->mode, gives_start_tangent(given->mode) ? angle_towards(points.front(), given->start) : 0,
             gives_end_tangent(given->mode) ? angle_towards(points.back(), given->end) : 0};
 }

@@ -36,8 +36,9 @@ bool prepared_curve_projection::densify() {
     const mer extent = envelope_of_points(spline.vertices);
     const double step = spacing_per_extent * std::max(extent.xmax - extent.xmin, extent.ymax - extent.ymin);
     for (size_t piece = 0; piece < spline.piece_count(); ++piece) {
-        if (!gx_te_cogo_curve_emit(spline, piece, step, dense_) || !vertex_rows_.append(dense_.size() - 1))
+        if (!gx_te_cogo_curve_emit(spline, piece, step, dense_) || !vertex_rows_.append(dense_.size() - 1)) {
             return false;
+        }
     }
     return true;
 }

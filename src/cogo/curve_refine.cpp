@@ -67,12 +67,14 @@ void gx_te_cogo_curve_sample_clip(sample_range& range, const sample_range& other
         range.walked += distance_2d(points[0], points[1]);
         points = points.subspan(1);
     }
-    while (points.size() > 1 && lies_outside(points[points.size() - 2], points.back()))
+    while (points.size() > 1 && lies_outside(points[points.size() - 2], points.back())) {
         points = points.first(points.size() - 1);
+    }
 
     range.band = {0, 0};
-    for (const st_coord& p : points)
+    for (const st_coord& p : points) {
         range.band = {std::max(range.band.left, range.level_of(p)), std::min(range.band.right, range.level_of(p))};
+    }
 }
 
 // Whether the point is the vertex between two neighbouring pieces of one curve, or the one that closes it.

@@ -41,8 +41,9 @@ public:
     bool find(const mer& window, path_points section) {
         section_ = section;
         uint32_t* entries = nullptr;
-        if (!gx_cogo_set_polysegs(&window, section.data(), static_cast<uint32_t>(section.size()), &entries, &count_))
+        if (!gx_cogo_set_polysegs(&window, section.data(), static_cast<uint32_t>(section.size()), &entries, &count_)) {
             return false;
+        }
         entries_.reset(entries);
         return true;
     }

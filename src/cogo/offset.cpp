@@ -17,8 +17,10 @@ int place_both_ends(const st_coord seg[2], st_coord out[2], bool unmoved, const 
     if (!unmoved) {
         if (same_fuzzy_point(seg[0], seg[1], work_tolerance_of(tol))) return GX_TE_COGO_BAD_ARG;
         // Seen from the far end, the same side is the left one.
-        if (place(seg[0], seg[1], 1.0, first) != GX_TE_COGO_OK || place(seg[1], seg[0], -1.0, second) != GX_TE_COGO_OK)
+        if (place(seg[0], seg[1], 1.0, first) != GX_TE_COGO_OK ||
+            place(seg[1], seg[0], -1.0, second) != GX_TE_COGO_OK) {
             return GX_TE_COGO_BAD_ARG;
+        }
     }
     out[0] = first;
     out[1] = second;

@@ -114,8 +114,9 @@ int meet_round_figure(const gx_te_cogo_polyline* line, const Figure* figure,
                       gx_te_cogo_intr* result, int first_only, const double* tol) {
     if (!line || !figure || !can_answer(result, first_only)) return GX_TE_COGO_BAD_ARG;
     mer window;
-    if (write_box(figure, &window, nullptr) != GX_TE_COGO_OK || !mers_meet(window, line->envelope))
+    if (write_box(figure, &window, nullptr) != GX_TE_COGO_OK || !mers_meet(window, line->envelope)) {
         return GX_TE_COGO_NONE;
+    }
 
     const std::span<const st_coord> points = points_of(*line);
     hit_list hits(first_only, work_tolerance_of(tol));
@@ -173,8 +174,9 @@ public:
         // The closing vertex is shared only within the tolerance, so those two boxes need not meet.
         if (closed_ && !test_pair(0, last_)) return;
         for_each_close_segment_pair(points_, segments, tolerance_, [this](uint32_t low, uint32_t high) {
-            if (high == low + 1 && cannot_fold_back(points_[low], points_[high], points_[high + 1], tolerance_))
+            if (high == low + 1 && cannot_fold_back(points_[low], points_[high], points_[high + 1], tolerance_)) {
                 return true;
+            }
             return (closed_ && low == 0 && high == last_) || test_pair(low, high);
         });
     }

@@ -68,8 +68,9 @@ int gx_cogo_poly_area(const nlst* ring, double* area) {
 
 int gx_te_cogo_poly_centroid(const gx_te_cogo_polyline* ring, st_coord* out, const double* tol) {
     const std::span<const st_coord> points = points_of(*ring);
-    if (points.size() < min_ring_points || !same_fuzzy_point(points.front(), points.back(), work_tolerance_of(tol)))
+    if (points.size() < min_ring_points || !same_fuzzy_point(points.front(), points.back(), work_tolerance_of(tol))) {
         return GX_TE_COGO_BAD_ARG;
+    }
 
     // A fan of triangles from the first point, each weighted by its doubled area.
     const st_coord apex = points.front();

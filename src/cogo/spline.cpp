@@ -88,8 +88,9 @@ bool gx_cogo_curve_open(std::span<st_coord> terms, std::span<const double> chord
         next_share[i] = after.off / pivot;
         before = after;
     }
-    for (size_t i = chords.size(); i-- > 0;)
+    for (size_t i = chords.size(); i-- > 0;) {
         put(terms[i], vector_in(terms[i]) - next_share[i] * vector_in(terms[i + 1]));
+    }
     return true;
 }
 
@@ -163,10 +164,12 @@ st_coord spline_piece::at(double distance) const {
 void estimate_end_tangents(gx_te_cogo_curve& curve) {
     if (curve.tangent_mode == GX_TE_COGO_TAN_CLOSED) return;
     const st_coord *first = curve.points, *last = first + curve.count - 1;
-    if (!gives_start_tangent(curve.tangent_mode))
+    if (!gives_start_tangent(curve.tangent_mode)) {
         curve.start_tangent = heading_of(parabola_direction(first[0], first[1], first[2]));
-    if (!gives_end_tangent(curve.tangent_mode))
+    }
+    if (!gives_end_tangent(curve.tangent_mode)) {
         curve.end_tangent = heading_of(vector_2d{0, 0} - parabola_direction(last[0], last[-1], last[-2]));
+    }
 }
 
 bool solve_spline(gx_te_cogo_curve& curve, tension_spline& spline) {
@@ -198,8 +201,9 @@ bool gx_cogo_curve_emit(const tension_spline& spline, double step, owned_list<st
 void gx_te_cogo_curve_coef(gx_te_cogo_curve* curve, st_coord* sides, double* chords, st_coord* directions) {
     if (curve->count < min_spline_vertices) return;
     set_up_equations(*curve, sides, chords);
-    for (int32_t i = 0; i + 1 < curve->count; ++i)
+    for (int32_t i = 0; i + 1 < curve->count; ++i) {
         put(directions[i], chord_direction(curve->points[i], curve->points[i + 1]));
+    }
 }
 
 int gx_te_cogo_curve_open(st_coord* terms, const double* chords, double sigma, int32_t n) {

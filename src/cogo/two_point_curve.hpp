@@ -36,8 +36,9 @@ std::optional<st_coord> middle_vertex_from_tangents(const gx_te_cogo_curve& curv
         std::array vertices = {from, pivot, gx_cogo_curve_phantom(pivot, from, pivot_angle)};
         const int32_t mode = curve.tangent_mode == GX_TE_COGO_TAN_BOTH ? GX_TE_COGO_TAN_START : GX_TE_COGO_TAN_NONE;
         owned_list<st_coord> points;
-        if (!densify(gx_te_cogo_curve{vertices.data(), min_spline_vertices, from_angle, 0, mode}, points))
+        if (!densify(gx_te_cogo_curve{vertices.data(), min_spline_vertices, from_angle, 0, mode}, points)) {
             return std::nullopt;
+        }
         return points[1] - origin;
     };
     const auto forwards = [&] { return try_from(origin, curve.start_tangent, end, curve.end_tangent); };

@@ -19,8 +19,9 @@ bool has_repeated_vertex(const gx_te_cogo_curve& curve, const double* tol) {
 }
 
 void close_curve_with_equal_ends(gx_te_cogo_curve& curve) {
-    if (curve.tangent_mode == GX_TE_COGO_TAN_NONE && same_xy(curve.points[0], curve.points[curve.count - 1]))
+    if (curve.tangent_mode == GX_TE_COGO_TAN_NONE && same_xy(curve.points[0], curve.points[curve.count - 1])) {
         curve.tangent_mode = GX_TE_COGO_TAN_CLOSED;
+    }
 }
 
 // The engine kit's points along a trial spline.
@@ -33,8 +34,9 @@ bool gx_te_cogo_curve_densify(gx_te_cogo_curve trial, owned_list<st_coord>& poin
 
 // Nothing without memory.
 std::optional<st_coord> gx_te_cogo_curve_two_point_mid(const gx_te_cogo_curve& curve) {
-    if (gives_start_tangent(curve.tangent_mode) || gives_end_tangent(curve.tangent_mode))
+    if (gives_start_tangent(curve.tangent_mode) || gives_end_tangent(curve.tangent_mode)) {
         return middle_vertex_from_tangents(curve, gx_te_cogo_curve_densify);
+    }
     const st_coord &a = curve.points[0], &b = curve.points[1];
     return st_coord{(a.x + b.x) / 2, (a.y + b.y) / 2, mean_z(a, b)};
 }

@@ -84,8 +84,9 @@ public:
         if (const kind_rule* rule = rule_of(curve.kind)) {
             const size_t repeats = count_repeats(coords);
             const size_t n = coords.size() - (rule->repeats_allowed ? repeats : 0);
-            if (n < 2 || (n - 1) % rule->coords_per_piece != 0)
+            if (n < 2 || (n - 1) % rule->coords_per_piece != 0) {
                 return broken(error_code::wrong_point_count, rule->name);
+            }
             if (repeats > 0 && !rule->repeats_allowed) return broken(error_code::repeated_point, rule->name);
             may_close = n >= rule->least_to_close;
         }

@@ -222,8 +222,9 @@ TEST(SplineCrossing, TheBoundsLoseNoHit) {
         gx_te_cogo_int_poly_poly(&line_a, &line_b, &expected[2], GX_TE_COGO_SHARED_ENDS_HIT, false, nullptr);
         gx_te_cogo_curve_cross(&a, &found[3], nullptr);
         gx_te_cogo_poly_cross(&line_a, &expected[3], false, nullptr);
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(found[k].count, expected[k].count) << "round " << round << ", driver " << k;
+        }
     }
 }
 

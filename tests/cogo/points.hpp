@@ -48,8 +48,9 @@ struct hit_record : gx_te_cogo_intr {
 inline testing::AssertionResult has_positions(const gx_te_cogo_intr_item& item, int index_a, double distance_a,
                                               int index_b, double distance_b, double slack = 1e-12) {
     if (item.index_a == index_a && item.index_b == index_b && std::fabs(item.distance_a - distance_a) <= slack &&
-        std::fabs(item.distance_b - distance_b) <= slack)
+        std::fabs(item.distance_b - distance_b) <= slack) {
         return testing::AssertionSuccess();
+    }
     return testing::AssertionFailure() << "A " << item.index_a << " + " << item.distance_a << ", B " << item.index_b
                                        << " + " << item.distance_b;
 }

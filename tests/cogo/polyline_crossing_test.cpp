@@ -31,8 +31,9 @@ std::vector<gx_te_cogo_intr_item> plain_sweep(const points& a, const points& b) 
     for (auto s = all.begin(); s != all.end(); ++s) {
         for (auto t = s + 1; t != all.end(); ++t) {
             gx_te_cogo_intr_item item = {};
-            if (s->side == t->side || !segments_meet(*s->start, *s->end, *t->start, *t->end, item.point, 1e-8))
+            if (s->side == t->side || !segments_meet(*s->start, *s->end, *t->start, *t->end, item.point, 1e-8)) {
                 continue;
+            }
             gx_te_cogo_intr_item_indexes(&*s, &*t, &item, nullptr);
             items.push_back(item);
         }
@@ -144,8 +145,9 @@ TEST(PolylineCrossing, FailedAllocationLeavesTheRecordAlone) {
 
 TEST(HitRecord, DropsRepeatsAndGrowsInSteps) {
     hit_record hits;
-    for (int k = 0; k < 130; ++k)
+    for (int k = 0; k < 130; ++k) {
         ASSERT_EQ(gx_te_cogo_intr_add(hits, xy(k / 2, 0), {1, 0}, {2, 0}, nullptr), GX_TE_COGO_OK);
+    }
     EXPECT_EQ(std::pair(hits.count, hits.capacity), std::pair(65, 128));
     const st_coord end = xy(0, 0);
     gx_te_cogo_intr_add_snapped(hits, end, {0, 5}, {2, 5}, &end, nullptr, nullptr);

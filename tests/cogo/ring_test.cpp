@@ -42,8 +42,9 @@ TEST(Rings, CoverTheirInsideAndBoundary) {
     const std::pair<st_coord, int> cases[] = {{xy(1, 2), 1},      {xy(2, 2), 1},  {xy(3, 3), 1}, {xy(2, -5e-11), 1},
                                               {xy(2, -2e-10), 0}, {xy(2, 3), 0},  {xy(2, 4), 0}, {xy(-1, 0), 0},
                                               {xy(5, 2), 0},      {xy(NAN, 1), 0}};
-    for (const auto& [p, inside] : cases)
+    for (const auto& [p, inside] : cases) {
         EXPECT_EQ(gx_cogo_pt_inside_poly(&p, ring.get()), inside) << p.x << " " << p.y;
+    }
 
     points nearly_closed = unit_square;
     nearly_closed.back().y = 1e-15;

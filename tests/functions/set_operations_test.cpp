@@ -177,8 +177,9 @@ TEST(SetOperations, WithinOneGeometry) {
         {func_geometry_boundary, "LIST{Line(0 0, 1 0), Line(1 0, 2 0)}", "2 points"},
         {func_geometry_boundary, "LIST{Line(0 0, 1 0), Line(1 0, 2 0), Line(1 0, 1 1)}", "4 points"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(summary(*output_of(c.op, geometry_from(c.input).get())), c.expected) << c.input;
+    }
 }
 
 TEST(SetOperations, ListsOfInputs) {

@@ -45,8 +45,9 @@ TEST(Path, OnlyAClosedOneIsTurned) {
 // Each curve's first coordinate and direction.
 std::string order_of(const st_path& path) {
     std::string order;
-    for (const st_curve& curve : curves_of(path))
+    for (const st_curve& curve : curves_of(path)) {
         order += coords_text(coords_of(curve).front()) + "<>?"[curve.direction];
+    }
     return order;
 }
 

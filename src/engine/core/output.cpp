@@ -106,8 +106,9 @@ int gx_te_assembly_method(spatialobject& geometry, nlst* parents, const gx_te_ru
 
 bool move_primitives(spatialobject& target, spatialobject& source) {
     if (!target.primitives) std::swap(target.primitives, source.primitives);
-    if (source.primitives && !append_all<st_geometric_primitive>(target.primitives, primitives_of(source)))
+    if (source.primitives && !append_all<st_geometric_primitive>(target.primitives, primitives_of(source))) {
         return false;
+    }
     discard_list(source.primitives);
     return true;
 }

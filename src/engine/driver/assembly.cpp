@@ -38,8 +38,9 @@ bool remove_knots(nlst* chains, const gx_te_rules& rules) {
         bool moved = false;
         if (!tighten_knots(chains, rules.tol.same_tol, moved)) return false;
         if (!moved) break;
-        if (!gx_te_process_chains_cleanup(chains, rules) || !gx_te_process_chains_intersect(chains, rules))
+        if (!gx_te_process_chains_cleanup(chains, rules) || !gx_te_process_chains_intersect(chains, rules)) {
             return false;
+        }
     }
     return true;
 }

@@ -37,8 +37,9 @@ bool append_as_ring(const gx_te_chain& loop, nlst*& rings) {
 bool tidy_polygon(st_polygon& polygon, uint32_t wanted, const gx_te_rules& rules, bool& keep) {
     if ((wanted & GX_TE_REFORM_OUTPUT_POLYGONS) && !gx_te_reform_polygon(polygon)) return false;
     int32_t status = GX_TE_STATUS_OK;
-    if ((wanted & GX_TE_DISSOLVE_OUTPUT_HOLES) && !gx_te_islands_dissolve(polygon, rules, status, nullptr))
+    if ((wanted & GX_TE_DISSOLVE_OUTPUT_HOLES) && !gx_te_islands_dissolve(polygon, rules, status, nullptr)) {
         return false;
+    }
     keep = status == GX_TE_STATUS_OK;
     return true;
 }

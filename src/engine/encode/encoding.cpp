@@ -83,8 +83,9 @@ int gx_te_encode_chain_load(gx_te_encode& encode, gx_te_chain& chain) {
     if (!is_live(chain)) return 1;
     gx_te_statistics& stats = encode.rules->stats;
     if (is_region(chain)) ++(is_second_operand(chain.lookup) ? stats.regions_keyed : stats.regions_unkeyed);
-    if (gx_te_encode_statistics(stats, chain, encode.keys.tol.end_tol) && move_chain_to(encode.pending, chain))
+    if (gx_te_encode_statistics(stats, chain, encode.keys.tol.end_tol) && move_chain_to(encode.pending, chain)) {
         return 1;
+    }
     return stats.memory == 0 ? encode_report.engine_memory()
                              : encode_report.engine_memory(static_cast<int>(stats.memory));
 }

@@ -173,8 +173,9 @@ bool collect_hull_parents(const nlst* chains, const hull_points& hull, parent_li
     for (const gx_te_hull_point& point : hull) {
         if (bit_is_set(collected.get(), point.chain)) continue;
         set_bit(collected.get(), point.chain);
-        if (!gx_te_collect_parents(chain_at(chains, point.chain), parents.slot(), chain_side::both, false))
+        if (!gx_te_collect_parents(chain_at(chains, point.chain), parents.slot(), chain_side::both, false)) {
             return false;
+        }
     }
     gx_te_parents_compress(parents.get());
     return true;

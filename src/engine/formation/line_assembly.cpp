@@ -131,8 +131,9 @@ int gx_te_linear_path_assembly(std::span<gx_te_linear_piece> pieces, nlst* chain
     curve_list line;
     for (uint32_t row = 0; row < pieces.size(); ++row) {
         if (pieces[row].used) continue;
-        if (!assemble_through(row, pieces, chains, feature, line) || !append_all<st_curve>(curves, line.span()))
+        if (!assemble_through(row, pieces, chains, feature, line) || !append_all<st_curve>(curves, line.span())) {
             return 0;
+        }
         line.clear();
     }
     return 1;

@@ -115,8 +115,9 @@ int gx_te_adjacent_overlay_reg(region_index& regions, const gx_te_chain& chain, 
     if (adjacent || coords_of(chain).empty()) return 1;
     owned_list<st_coord> points;
     scratch_list<region_hit> hits;
-    if (!gx_te_geo_get_coords(chain, points, true) || !find_regions_round(chain, points.span(), regions, hits))
+    if (!gx_te_geo_get_coords(chain, points, true) || !find_regions_round(chain, points.span(), regions, hits)) {
         return 0;
+    }
     const auto is_nested = [&](const region_hit& hit) { return std::ranges::binary_search(nested, hit.id); };
     adjacent = std::ranges::count_if(hits, is_nested) < 2;
     return 1;
@@ -218,8 +219,9 @@ int gx_te_cutter_l_ff(nlst* chains, gx_te_rules& rules) {
     const bool erases_inside = is_one_of(rules.primary, GX_TE_ERASE_IN, GX_TE_DIFFERENCE);
     line_selection lines(chains, rules);
     const auto judge = [&](gx_te_chain& chain) {
-        if (lines.parent_count() == 0 || is_second_operand(erases_inside ? chain.lookup_max : chain.lookup))
+        if (lines.parent_count() == 0 || is_second_operand(erases_inside ? chain.lookup_max : chain.lookup)) {
             return true;
+        }
         owned_list<int32_t> cutters;
         const std::optional<region_relation> relation = gx_te_walk_chain_overlay(
             {.mode = region_mode::cutters, .chain = &chain, .cutters = &cutters.slot()}, lines.regions());

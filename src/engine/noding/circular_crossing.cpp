@@ -105,8 +105,9 @@ int cross_straight_with_circular(indexed_chain straight, indexed_chain other, hi
             if (!mers_meet(segment.box, other.chain.mer)) continue;
             const meeting points = meet(*segment.start, *segment.end, *shape);
             for (const st_coord& point : points.found()) {
-                if (!hits.append(make_intr_item(point, position_on_segment(segment, point, tol), on_circle)))
+                if (!hits.append(make_intr_item(point, position_on_segment(segment, point, tol), on_circle))) {
                     return false;
+                }
             }
         }
         return true;

@@ -80,8 +80,9 @@ int gx_te_cluster_coords_clip(indexed_chain line, const window_pair& windows, no
         gx_te_coord& vertex = coords_of(chain)[k];
         const bool interior = k != 0 && k != segment_count(chain);
         const box2d box = node_box(vertex);
-        if ((interior && is_curved(chain)) || !(boxes_meet(box, windows[0]) || boxes_meet(box, windows[1])))
+        if ((interior && is_curved(chain)) || !(boxes_meet(box, windows[0]) || boxes_meet(box, windows[1]))) {
             return true;
+        }
         return nodes.append({&chain, &vertex, box, rank_of(chain, vertex, interior && weak_interiors)});
     });
 }

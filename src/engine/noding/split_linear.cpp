@@ -191,8 +191,9 @@ int gx_te_split_chains(gx_te_chain& chain, split_points& points, nlst*& pieces, 
 
 int gx_te_split_chain_cross(gx_te_chain& chain, split_points& points, double tol) {
     if (!is_live(chain) || points.empty()) return 1;
-    if (chain.type == chain_type::arc || chain.type == chain_type::circle || is_node(chain))
+    if (chain.type == chain_type::arc || chain.type == chain_type::circle || is_node(chain)) {
         return report.engine_fault();
+    }
     return gx_te_split_linear_cross(chain, points, tol);
 }
 

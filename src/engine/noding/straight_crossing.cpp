@@ -69,8 +69,9 @@ bool are_in_line(const st_coord& a0, const st_coord& a1, const st_coord& b0, con
 std::optional<st_coord> crossing_point(const st_coord& a0, const st_coord& a1, const st_coord& b0, const st_coord& b1) {
     // A common end is the answer as it stands; on a very short segment the kit might snap to the other end.
     for (const st_coord* end : {&a0, &a1}) {
-        if (same_xy(*end, b0) || same_xy(*end, b1))
+        if (same_xy(*end, b0) || same_xy(*end, b1)) {
             return are_in_line(a0, a1, b0, b1) ? std::nullopt : std::optional(*end);
+        }
     }
     st_coord point;
     if (!segments_meet(a0, a1, b0, b1, point, tol) || are_in_line(a0, a1, b0, b1)) {

@@ -99,8 +99,9 @@ bool list_blocks(const nlst* chains, std::span<const int32_t> rows, vertex_block
         const auto count = static_cast<uint32_t>(vertices.size());
         const bool closed = count > 1 && same_xy(vertices.front(), vertices.back());
         for (uint32_t first = 0; first < count; first += vertices_per_block) {
-            if (!blocks.append({vertices.data(), tag, first, std::min(first + vertices_per_block, count), closed}))
+            if (!blocks.append({vertices.data(), tag, first, std::min(first + vertices_per_block, count), closed})) {
                 return false;
+            }
         }
         ++tag;
     }
@@ -164,8 +165,9 @@ bool list_candidates(const nlst* chains, std::span<const int32_t> rows, const gx
         if (!announce_progress(rules)) return false;
         for (; block != blocks.end() && block->tag == tag; ++block) {
             for (auto index = static_cast<int32_t>(block->first); const gx_te_coord& vertex : vertices_in(*block)) {
-                if (filter.is_crowded(vertex) && !refs.append({&vertex, tag, vertex.tol, index, ref_unlinked}))
+                if (filter.is_crowded(vertex) && !refs.append({&vertex, tag, vertex.tol, index, ref_unlinked})) {
                     return false;
+                }
                 ++index;
             }
         }

@@ -113,8 +113,9 @@ bool read_set_ring(token_reader& in, scratch_list<uint32_t>& enclosing, spatialo
 
     owned_curve ring;
     if (!read_polyline(in, *ring) || !in.close() || !check_ring(*ring, "kt2pset")) return false;
-    if (enclosing.size() % 2 == 0)
+    if (enclosing.size() % 2 == 0) {
         return enclosing.append(count_of(geometry.primitives)) && add_polygon(ring, geometry);
+    }
 
     st_polygon& polygon = primitives_of(geometry)[enclosing.back()].body.polygon;
     owned_path hole;

@@ -70,16 +70,18 @@ char* vxgeo_kt2poly_output(spatialobject* geometry) {
 char* vxgeo_kt2pset_output(spatialobject* geometry) {
     if (!geometry || !std::ranges::all_of(primitives_of(*geometry), is_valid_polygon)) return nullptr;
     int64_t ring_count = 0;
-    for (const st_geometric_primitive& each : primitives_of(*geometry))
+    for (const st_geometric_primitive& each : primitives_of(*geometry)) {
         ring_count += 1 + std::ssize(holes_of(each.body.polygon));
+    }
 
     text_buffer out;
     out.put_integer(ring_count);
     for (st_geometric_primitive& each : primitives_of(*geometry)) {
         if (!for_each_path(each, join_if_possible)) return nullptr;
         put_coords(out.put("(-1"), turned_vertices(each.body.polygon.exterior, true)).put(")");
-        for (st_path& hole : holes_of(each.body.polygon))
+        for (st_path& hole : holes_of(each.body.polygon)) {
             put_coords(out.put("(0"), turned_vertices(hole, false)).put(")");
+        }
     }
     return out.copy().release();
 }

@@ -60,8 +60,9 @@ void comment_on_contents(text_layout& out, const spatialobject& geometry) {
 void comment_on_envelope(text_layout& out, const st_coord& llb, const st_coord& urt) {
     if (is_unset(llb)) return out.comment(" Envelope(NULL)");
     const auto f = fixed_ordinate;
-    if (!has_z(llb))
+    if (!has_z(llb)) {
         return out.comment(" Envelope(ll(", f(llb.x), ", ", f(llb.y), "), ur(", f(urt.x), ", ", f(urt.y), "))");
+    }
     out.comment(" Envelope(llb(", f(llb.x), ", ", f(llb.y), ", ", f(llb.z), "), urt(", f(urt.x), ", ", f(urt.y), ", ",
                 f(urt.z), "))");
 }

@@ -59,8 +59,9 @@ struct form {
         if (args.size() > std::size(arguments)) return false;
         for (size_t i = 0; i < args.size(); ++i) {
             const int kind = args[i].kind;
-            if (kind == VXGEO_VALUE_NONE || kind > VXGEO_VALUE_PRIMITIVE_LIST || !(arguments[i] >> kind & 1))
+            if (kind == VXGEO_VALUE_NONE || kind > VXGEO_VALUE_PRIMITIVE_LIST || !(arguments[i] >> kind & 1)) {
                 return false;
+            }
         }
         return std::ranges::all_of(std::span(arguments).subspan(args.size()),
                                    [](kinds k) { return k == 0 || k & optional; });

@@ -77,8 +77,9 @@ private:
     }
 
     bool vxgeo_parse_value(vxgeo_value& out) {
-        if (is_constructor_token(lex_.token))
+        if (is_constructor_token(lex_.token)) {
             return nested(syntax_code::value_expected, [&] { return parse_call(out); });
+        }
         if (at(VXGEO_TOKEN_LIST)) return nested(syntax_code::value_expected, [&] { return parse_list(out); });
         if (at(VXGEO_TOKEN_TRUE) || at(VXGEO_TOKEN_FALSE)) {
             out = {VXGEO_VALUE_BOOLEAN, {.boolean = at(VXGEO_TOKEN_TRUE)}};
@@ -149,8 +150,9 @@ private:
     }
 
     bool vxgeo_parse_number(double& out) {
-        if (at(VXGEO_TOKEN_LEFT_PAREN))
+        if (at(VXGEO_TOKEN_LEFT_PAREN)) {
             return nested(syntax_code::value_expected, [&] { return parse_bracketed(out); });
+        }
         if (!accept(VXGEO_TOKEN_MINUS)) return accept_literal(out) || fail(syntax_code::factor_expected);
         if (!accept_literal(out)) return fail(syntax_code::number_expected);
         out = -out;

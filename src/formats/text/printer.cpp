@@ -23,8 +23,10 @@ bool nearly_equal(double a, double b) { return std::fabs(a - b) <= model_squared
 bool is_box(const st_curve& ring) {
     const std::span<const st_coord> p = coords_of(ring);
     double area;
-    if (!gx_cogo_poly_area(ring.coords, &area) || !nearly_equal(area, std::fabs((p[0].x - p[2].x) * (p[0].y - p[2].y))))
+    if (!gx_cogo_poly_area(ring.coords, &area) ||
+        !nearly_equal(area, std::fabs((p[0].x - p[2].x) * (p[0].y - p[2].y)))) {
         return false;
+    }
     if (!nearly_equal(squared_distance(p[0], p[1]), squared_distance(p[3], p[2]))) return false;
     if (!nearly_equal(squared_distance(p[1], p[2]), squared_distance(p[4], p[3]))) return false;
     // A parallelogram can pass the tests above, and they do not look at z.

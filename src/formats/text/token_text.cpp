@@ -54,8 +54,9 @@ static_assert(std::size(other_names) == VXGEO_TOKEN_LIST - VXGEO_TOKEN_IDENTIFIE
 // Empty for a code that no token has.
 std::string_view name_of(int token) {
     if (token > VXGEO_TOKEN_END && token <= VXGEO_TOKEN_COLLECTION) return keyword_names[token - 1];
-    if (token >= VXGEO_TOKEN_IDENTIFIER && token <= VXGEO_TOKEN_LIST)
+    if (token >= VXGEO_TOKEN_IDENTIFIER && token <= VXGEO_TOKEN_LIST) {
         return other_names[token - VXGEO_TOKEN_IDENTIFIER];
+    }
     return token == VXGEO_TOKEN_ILLEGAL ? "Illegal Character" : "";
 }
 

@@ -107,8 +107,9 @@ bool move_into_list_value(vxgeo_lex_state* lex, vxgeo_value& list, vxgeo_value& 
 
 int vxgeo_parse_cast(vxgeo_lex_state* lex, spatialobject* out, vxgeo_value* value) {
     if (!move_into_geometry(lex, *value, *out)) return 0;
-    if (is_unset(out->centroid) && count_of(out->primitives) == 1)
+    if (is_unset(out->centroid) && count_of(out->primitives) == 1) {
         out->centroid = centroid_of(primitives_of(*out).front());
+    }
     return 1;
 }
 

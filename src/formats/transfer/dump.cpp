@@ -136,8 +136,9 @@ bool list_extended(record_input& in) {
     print("Type: %s (%u)", "Extended Type", 0);
     uint8_t version = 0;
     int32_t size = 0;
-    if (!list<record_rect>(in, "\tUnused rect: (llx=%*.*f, lly=%*.*f, urx=%*.*f, ury=%*.*f)") || !in.read(version))
+    if (!list<record_rect>(in, "\tUnused rect: (llx=%*.*f, lly=%*.*f, urx=%*.*f, ury=%*.*f)") || !in.read(version)) {
         return false;
+    }
     if (version != extended_version) return print("Extended Version: %d (*Unknown*)", version);
     return in.read(size) && print("Extended Version: %d; BlobSize=%d", version, size) &&
            for_each_sub_record(in, size, [&](const sub_record_header& header) { return list_sub_record(in, header); });

@@ -157,8 +157,9 @@ public:
     bool is_complete() const { return awaited_.empty(); }
 
     bool add(owned_path& ring, int16_t within) {
-        if (!(at_exterior_depth() ? open_polygon(ring) : move_into(innermost().body.polygon.interiors, ring)))
+        if (!(at_exterior_depth() ? open_polygon(ring) : move_into(innermost().body.polygon.interiors, ring))) {
             return false;
+        }
         if (!awaited_.empty()) --awaited_.back();
         if (!awaited_.append(within)) return false;
         while (!awaited_.empty() && awaited_.back() == 0) {

@@ -138,8 +138,9 @@ TEST(Links, ChainsAreSortedFromLeftToRightInsideTheUniverse) {
     };
     for (const int count : {5, 300}) {
         std::vector<gx_te_chain> lines{chain_of(chain_type::line, {{0, 0}, {10, 10}}, {}, {}, 0)};
-        for (int i = 1; i < count; ++i)
+        for (int i = 1; i < count; ++i) {
             lines.push_back(chain_of(chain_type::line, {point(), point()}, {parent(i)}, {}, 0));
+        }
         const owned_chain_list chains = linked_list_of(lines);
 
         EXPECT_EQ(chains[universe_row].status, chain_status::sentinel);
@@ -168,8 +169,9 @@ TEST(Links, StayConsistentThroughInsertionsAndRemovals) {
         }
         std::vector<int32_t> forward, backward;
         for (const gx_te_chain& chain : linked_chains(chains.get())) forward.push_back(chain.id);
-        for (int32_t row = universe_row; (row = chains[row].back) != universe_row;)
+        for (int32_t row = universe_row; (row = chains[row].back) != universe_row;) {
             backward.insert(backward.begin(), row);
+        }
         ASSERT_EQ(forward, expected);
         ASSERT_EQ(backward, expected);
         most = std::max(most, expected.size());

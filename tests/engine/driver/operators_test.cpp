@@ -31,8 +31,9 @@ void for_each_combination(Visit visit) {
         for (int32_t topology = GX_TE_TOPOLOGY_NODE; topology <= GX_TE_TOPOLOGY_SURFACE; ++topology) {
             for (int32_t secondary = GX_TE_SECONDARY_DISCARD; secondary <= GX_TE_SECONDARY_ALL_POINTS; ++secondary) {
                 if (!gx_te_check_aggregation(topology, primary, secondary)) continue;
-                if (gx_te_check_aggregation(topology, primary, no_secondary) && secondary != GX_TE_SECONDARY_LINEAR)
+                if (gx_te_check_aggregation(topology, primary, no_secondary) && secondary != GX_TE_SECONDARY_LINEAR) {
                     continue;
+                }
                 SCOPED_TRACE(testing::Message() << "codes " << primary << ' ' << secondary << ' ' << topology);
                 visit(primary, secondary, topology);
             }

@@ -175,8 +175,9 @@ public:
 
     std::string star(st_coord centre, int rays, double inner, double outer) {
         std::vector<st_coord> points;
-        for (int i = 0; i < rays; ++i)
+        for (int i = 0; i < rays; ++i) {
             points.push_back(centre + between(inner, outer) * unit_vector_at(two_pi * i / rays));
+        }
         points.push_back(points.front());
         return "Line(" + coords_text(points) + ")";
     }

@@ -35,8 +35,9 @@ std::vector<polyline> lines_in_bands(std::mt19937& random) {
     std::uniform_int_distribution<int> step(0, 999);
     std::vector<polyline> lines(5);
     for (size_t band = 0; band < lines.size(); ++band) {
-        for (int i = 0; i < 90; ++i)
+        for (int i = 0; i < 90; ++i) {
             lines[band].push_back(xy(i * 0.5, static_cast<double>(band) * 14 + step(random) / 128.0));
+        }
     }
     return lines;
 }

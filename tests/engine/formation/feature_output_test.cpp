@@ -124,8 +124,9 @@ TEST(FeatureOutput, HullPointsRunClockwiseAndStayInLineOnlyAbove) {
     run.add("LIST{Point(1 1), Point(2 2)}");
     ASSERT_TRUE(run());
     std::vector<st_coord> points;
-    for (const auto& primitive : primitives_of(*run.results.at(0).geometry))
+    for (const auto& primitive : primitives_of(*run.results.at(0).geometry)) {
         points.push_back(primitive.body.point.coord);
+    }
     EXPECT_EQ(coords_text(points), "0 0, 0 1, 0 2, 1 2, 2 2, 2 0");
 }
 

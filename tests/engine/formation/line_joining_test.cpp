@@ -22,8 +22,9 @@ TEST(LineJoining, JoinsEndToStartAndTurnsOnlyWhenAllowed) {
         owned_geometry geometry = geometry_from(std::string("LIST{") + c.lines + "}");
         ASSERT_TRUE(gx_te_linear_path_reconnect(*geometry, c.keep_direction));
         std::string text;
-        for (const auto& primitive : primitives_of(*geometry))
+        for (const auto& primitive : primitives_of(*geometry)) {
             text += "|" + coords_text(coords_of(primitive.body.curve));
+        }
         EXPECT_EQ(text, c.joined) << c.lines;
     }
 }

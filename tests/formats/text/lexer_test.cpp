@@ -8,8 +8,9 @@ std::string tokens_of(const std::string& text) {
     vxgeo_lex_state lex;
     vxgeo_lex_init(text.c_str(), &lex);
     std::string tokens;
-    while (vxgeo_lex(&lex) != VXGEO_TOKEN_END)
+    while (vxgeo_lex(&lex) != VXGEO_TOKEN_END) {
         tokens += (tokens.empty() ? "" : "|") + std::string(vxgeo_lex_stoken(&lex));
+    }
     return tokens;
 }
 

@@ -126,8 +126,9 @@ TEST(Parser, SurvivesCutAndSplicedText) {
             const char* const fillers[] = {"", "", "1e999", "(sqrt(-1))", ",", "Point(0 0)"};
             const std::string mutant = text.substr(0, cut) + fillers[random() % 6] + text.substr(resume);
             owned_geometry g;
-            if (vxgeo_parse_geometry(mutant.c_str(), g.get()))
+            if (vxgeo_parse_geometry(mutant.c_str(), g.get())) {
                 gx_free(vxgeo_output_geometry_opt(g.get(), 1, round % 2));
+            }
         }
     });
 }

@@ -59,8 +59,9 @@ TEST(Wkb, IsNormalisedOnWriting) {
         {bytes_of(header(4), 1, line), bytes_of(header(5), 1, line)},
         {deep + line, bytes_of(header(7), 1, line)},
     };
-    for (const auto& [given, written] : cases)
+    for (const auto& [given, written] : cases) {
         EXPECT_EQ(stored(read_blob(blob_of("OGC0", given))), blob_of("OGC0", written));
+    }
     EXPECT_EQ(wkb_of(stored(geometry_from("Path(LIST{Line(0 0 5, 1 0 5), Line(2 0 5, 1 0 5)})"))),
               bytes_of(header(7), 1, header(2), 3, 0., 0., 1., 0., 2., 0.));
 }
