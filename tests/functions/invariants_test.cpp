@@ -373,6 +373,14 @@ TEST(Intersection, FailsRatherThanLoseItsArea) {
     EXPECT_TRUE(result == VXGEO_UNDETERMINED || std::fabs(total_area(*common) - 3) < 1e-6);
 }
 
+// The ray from the western piece meets the eastern one where an edge rises by one step of rounding.
+TEST(Intersection, KeepsAPieceBesideAnEdgeThatIsAllButLevel) {
+    check_overlays_of(
+        "Polygon(Box(0.3 0.7, 0.9000000000000001 1.3), Triangle(0.5 1, 0.8 0.7, 0.4 1.2))",
+        "Polygon(0.4 0.7999999999999999, 0.8 0.7999999999999999, 0.9000000000000001 0.7999999999999999, 0.8 1.2, "
+        "0.4 0.7999999999999999)");
+}
+
 TEST(Dissolve, KeepsAHoleThatPokesOutOfItsExterior) {
     owned_geometry polygon = geometry_from("Polygon(Line(0 0, 9 0, 9 9, 0 9, 0 0), Line(4 4, 9.0000001 5, 4 6, 4 4))");
     EXPECT_NEAR(total_area(*output_of(func_dissolve, polygon.get())), 81 - 5, 1e-6);

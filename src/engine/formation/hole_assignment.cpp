@@ -12,13 +12,16 @@ double bottom_of(const adgvec2& segment) { return std::min(segment.p0.y, segment
 double top_of(const adgvec2& segment) { return std::max(segment.p0.y, segment.p1.y); }
 
 // At or near a shared vertex the two x on the ray say nothing. But noded segments do not cross, so they keep their
-// order over all the heights that they share, and it shows best in the middle of those.
+// order over all the heights that they share, and it shows at the lowest or the highest of those. A height in between
+// need not exist, when a segment is level but for rounding.
 bool lies_left_of(const ray_hit& a, const ray_hit& b) {
     const double bottom = std::max(bottom_of(*a.segment), bottom_of(*b.segment));
     const double top = std::min(top_of(*a.segment), top_of(*b.segment));
     if (bottom == top) return a.x < b.x;
-    const double middle = bottom + (top - bottom) / 2;
-    return gx_te_ray_intercept(*a.segment, middle) < gx_te_ray_intercept(*b.segment, middle);
+    const auto lead_at = [&](double y) {
+        return gx_te_ray_intercept(*b.segment, y) - gx_te_ray_intercept(*a.segment, y);
+    };
+    return lead_at(bottom) + lead_at(top) > 0;
 }
 
 }  // namespace
