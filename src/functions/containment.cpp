@@ -135,14 +135,9 @@ finding primitive_lies_in(predicate_operand& a, uint32_t a_row, predicate_operan
 }
 
 finding geometry_lies_in(predicate_operand& a, predicate_operand& b) {
-    b.expect_searches(a.size());
-    for (uint32_t row = 0; row < a.size(); ++row) {
-        const finding found =
-            b.find_near(bounds_of(a[row]), [&](uint32_t container) { return primitive_lies_in(a, row, b, container); });
-        if (found != finding::yes) return found;
-        a.done_with(row);
-    }
-    return finding::yes;
+    return find_for_primitives(quantifier::all_of, a, b, [&](uint32_t row, uint32_t container) {
+        return primitive_lies_in(a, row, b, container);
+    });
 }
 
 }  // namespace

@@ -67,3 +67,23 @@ private:
     scratch_list<vxgeo_so_slot> own_slots_;  // empty until one is needed
     box_index envelopes_;
 };
+
+// Whether a test over one geometry's primitives asks for all of them or for one.
+enum class quantifier { all_of, any_of };
+
+// Whether every primitive of `walked`, or with `any_of` some primitive, has one of `searched` near it for which
+// test(walked row, searched row) finds yes. The walk stops as soon as the answer is known or a test failed, and each
+// walked primitive's edges are released once it has been judged.
+template <class Test>
+finding find_for_primitives(quantifier quantity, predicate_operand& walked, predicate_operand& searched, Test test) {
+    // The finding of one primitive that leaves the question open: yes for all_of, no for any_of.
+    const finding goes_on = quantity == quantifier::all_of ? finding::yes : finding::no;
+    searched.expect_searches(walked.size());
+    for (uint32_t row = 0; row < walked.size(); ++row) {
+        const finding found =
+            searched.find_near(bounds_of(walked[row]), [&](uint32_t other) { return test(row, other); });
+        if (found != goes_on) return found;
+        walked.done_with(row);
+    }
+    return goes_on;
+}

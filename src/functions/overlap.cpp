@@ -44,14 +44,9 @@ finding primitives_overlap(predicate_operand& a, uint32_t a_row, predicate_opera
 }
 
 finding geometries_overlap(predicate_operand& walked, predicate_operand& searched) {
-    searched.expect_searches(walked.size());
-    for (uint32_t row = 0; row < walked.size(); ++row) {
-        const finding found = searched.find_near(
-            bounds_of(walked[row]), [&](uint32_t other) { return primitives_overlap(walked, row, searched, other); });
-        if (found != finding::no) return found;
-        walked.done_with(row);
-    }
-    return finding::no;
+    return find_for_primitives(quantifier::any_of, walked, searched, [&](uint32_t row, uint32_t other) {
+        return primitives_overlap(walked, row, searched, other);
+    });
 }
 
 }  // namespace
