@@ -4,6 +4,8 @@
 // the chain's status. An `int` result is 0 only when memory ran out.
 #pragma once
 
+#include <array>
+
 #include "engine/core/chain.hpp"
 
 // ---- Rectangles and coordinates
@@ -17,6 +19,15 @@ constexpr void gx_te_geo_mer_union(mer& box, const mer& other) {
     box.ymin = std::min(box.ymin, other.ymin);
     box.xmax = std::max(box.xmax, other.xmax);
     box.ymax = std::max(box.ymax, other.ymax);
+}
+
+// The rectangle as a closed ring without z, clockwise from its lower left corner, which it repeats at the end.
+constexpr std::array<st_coord, 5> gx_te_geo_mer_ring(const mer& box) {
+    return {{{box.xmin, box.ymin, VXGEO_ZNULL},
+             {box.xmin, box.ymax, VXGEO_ZNULL},
+             {box.xmax, box.ymax, VXGEO_ZNULL},
+             {box.xmax, box.ymin, VXGEO_ZNULL},
+             {box.xmin, box.ymin, VXGEO_ZNULL}}};
 }
 
 // Gives both points one z: the mean, or the only one there is.

@@ -97,10 +97,9 @@ int gx_te_link_largest_mer(nlst* chains, mer extent, double distance) {
     universe.polyl = universe.polyr = no_face;
     universe.el = universe.lr = 0;
 
-    const auto corner = [](double x, double y) { return gx_te_coord{{x, y, VXGEO_ZNULL}, 0}; };
-    const gx_te_coord ring[] = {corner(extent.xmin, extent.ymin), corner(extent.xmin, extent.ymax),
-                                corner(extent.xmax, extent.ymax), corner(extent.xmax, extent.ymin),
-                                corner(extent.xmin, extent.ymin)};
+    const auto corners = gx_te_geo_mer_ring(extent);
+    std::array<gx_te_coord, corners.size()> ring{};
+    std::ranges::transform(corners, ring.begin(), [](const st_coord& corner) { return gx_te_coord{corner, 0}; });
     keep_first(universe.coords, 0);
     return append_all<gx_te_coord>(universe.coords, ring);
 }

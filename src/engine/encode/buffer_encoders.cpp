@@ -98,9 +98,7 @@ int cut_away_outside(gx_te_encode& encode, int32_t exterior_end) {
     }
     mer box = encode.rules->stats.accumulated;
     gx_te_geo_enlarge_mer(box, std::fabs(run_widths(encode).width));
-    const auto corner = [](double x, double y) { return st_coord{x, y, VXGEO_ZNULL}; };
-    const st_coord frame[] = {corner(box.xmin, box.ymin), corner(box.xmin, box.ymax), corner(box.xmax, box.ymax),
-                              corner(box.xmax, box.ymin), corner(box.xmin, box.ymin)};
+    const auto frame = gx_te_geo_mer_ring(box);
 
     owned_chain outside(chain_type::region);
     outside.pid = cutter_pid(encode);

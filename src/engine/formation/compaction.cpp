@@ -77,14 +77,9 @@ int gx_te_reassign_chain_id(nlst* chains, compaction_options options, gx_te_rule
 }
 
 int gx_te_reassign_universal_polygon(gx_te_chain& universe) {
-    const mer& m = universe.mer;
-    const st_coord corners[] = {{m.xmin, m.ymin, VXGEO_ZNULL},
-                                {m.xmin, m.ymax, VXGEO_ZNULL},
-                                {m.xmax, m.ymax, VXGEO_ZNULL},
-                                {m.xmax, m.ymin, VXGEO_ZNULL},
-                                {m.xmin, m.ymin, VXGEO_ZNULL}};
+    const auto corners = gx_te_geo_mer_ring(universe.mer);
     const std::span<gx_te_coord> vertices = coords_of(universe);
-    if (vertices.size() < std::size(corners)) return report.engine_fault();
-    for (size_t i = 0; i < std::size(corners); ++i) vertices[i] = {corners[i], vertices[i].tol};
+    if (vertices.size() < corners.size()) return report.engine_fault();
+    for (size_t i = 0; i < corners.size(); ++i) vertices[i] = {corners[i], vertices[i].tol};
     return 1;
 }
