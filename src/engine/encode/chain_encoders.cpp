@@ -69,7 +69,7 @@ void gx_te_encode_vertex_tol(gx_te_chain& chain, double first, double last) {
 int gx_te_encode_chain_cross(gx_te_encode& encode, gx_te_chain& chain) {
     gx_te_rules& rules = *encode.rules;
     if (rules.self_cross_check != 1 || encode.known_simple) return gx_te_encode_chain_load(encode, chain);
-    const loop_treatment loops{static_cast<int32_t>(encode.side), encode.cross_role};
+    const loop_treatment loops{encode.side, encode.cross_role};
     bool crossed = false;
     if (!gx_te_encode_statistics(rules.stats, chain, encode.keys.tol.end_tol) ||
         !gx_te_intersect_chain_self_cross(chain, encode.pending, rules.tol.same_tol, loops, rules, crossed)) {

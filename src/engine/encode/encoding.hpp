@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/parents.hpp"
+#include "engine/noding/noding.hpp"
 #include "geometry/views.hpp"
 #include "runtime/report.hpp"
 
@@ -22,8 +23,8 @@ struct gx_te_encode {
     gx_te_keys keys{};
     int32_t status = GX_TE_STATUS_OK;
 
-    chain_side side = chain_side::both;  // where the key goes on new chains
-    int32_t cross_role = 0;              // a loop_role, for chains that cross themselves
+    chain_side side = chain_side::both;              // where the key goes on new chains
+    loop_role cross_role = loop_role_drop_reversed;  // for chains that cross themselves
     int32_t pid = 0;
     ring_kind ring_role = ring_kind::lines;  // what a path stands for
 

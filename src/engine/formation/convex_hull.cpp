@@ -206,7 +206,7 @@ int gx_te_encode_chain_convex_hull(nlst* chains, hull_points& hull, gx_te_rules&
     if (chain.type == chain_type::node) nested.topology = GX_TE_TOPOLOGY_NODE;
     if (chain.type == chain_type::line) nested.topology = GX_TE_TOPOLOGY_LINEAR;
 
-    constexpr loop_treatment keep_loops{static_cast<int32_t>(chain_side::both), loop_role_keep_all};
+    constexpr loop_treatment keep_loops{chain_side::both, loop_role_keep_all};
     bool was_cut = false;
     const bool loaded =
         chain.type == chain_type::path

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/core/chain.hpp"
+#include "engine/core/parents.hpp"
 #include "engine/core/rules.hpp"
 #include "engine/noding/chain_sweep.hpp"
 
@@ -46,17 +47,17 @@ int gx_te_intersect_polylines(gx_te_chain& a, gx_te_chain& b, nlst** records, do
 // cut chains are unlinked and their pieces linked at the tail; `replaced` then asks the caller to sort the list.
 int gx_te_fuzzy_int_path_touch(nlst* chains, std::span<const int32_t> listed, bool& replaced, const gx_te_rules& rules);
 
-// What becomes of the closed pieces of a chain that crosses itself.
-struct loop_treatment {
-    int32_t side;  // where the chain's parents lie: 0 right, 1 left, 2 both
-    int32_t role;  // a loop_role
-};
-
 enum loop_role : int32_t {
     loop_role_drop_reversed = 0,  // counter-clockwise, flat and nested loops are dropped
     loop_role_keep_sides = 1,     // a reversed loop has its sides exchanged; flat ones are dropped, nesting is ignored
     loop_role_keep_spikes = 3,    // flat loops become segments with the parents on both sides
     loop_role_keep_all = 4,       // flat loops become segments, without parents unless they lay on both sides
+};
+
+// What becomes of the closed pieces of a chain that crosses itself.
+struct loop_treatment {
+    chain_side side;  // where the chain's parents lie
+    loop_role role;
 };
 
 // Appends to a list of chains either the pieces of a PATH or CURVE that crosses itself (`replaced`), closed ones

@@ -111,7 +111,7 @@ int gx_te_split_keep_poly_cross_chain(const gx_te_chain& ring, std::span<const g
 
 // An open piece bounds nothing, so its parents go onto both sides.
 int gx_te_split_load_poly_cross_chain(const gx_te_chain& ring, std::span<const gx_te_coord> vertices,
-                                      owned_chain_list& pieces, int32_t role, double tol) {
+                                      owned_chain_list& pieces, loop_role role, double tol) {
     const uint32_t row = pieces.size();
     if (!append_piece(ring, vertices, pieces.slot(), tol)) return 0;
     if (pieces.size() == row) return 1;
@@ -160,7 +160,7 @@ int treat_flat_loop(gx_te_chain& piece, loop_treatment loops, nlst*& segments, d
         return 1;
     }
     chain_side side = loops.role == loop_role_keep_spikes ? chain_side::both : chain_side::none;
-    const bool stays = side == chain_side::none && chain_side{loops.side} == chain_side::both;
+    const bool stays = side == chain_side::none && loops.side == chain_side::both;
     return (stays || gx_te_split_chain_flip_parents(piece, side)) && gx_te_split_set_poly_spikes(piece, segments, tol);
 }
 
@@ -217,7 +217,7 @@ int gx_te_split_poly_cross_nesting(owned_chain_list& pieces, loop_treatment loop
     for (gx_te_chain& piece : pieces) {
         const bool is_flat =
             gx_te_fuzzy_chain_closed(piece, tol) && std::fabs(gx_te_geo_chain_area(piece)) <= negligible_area;
-        if (!sides.append(is_flat ? chain_side::none : chain_side{loops.side})) return 0;
+        if (!sides.append(is_flat ? chain_side::none : loops.side)) return 0;
         if (is_flat && !treat_flat_loop(piece, loops, segments, tol)) return 0;
     }
     return loops.role == loop_role_keep_sides ||

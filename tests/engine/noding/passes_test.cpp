@@ -156,8 +156,8 @@ TEST(SelfCross, LoopsAreLiftedOutAndTreatedByRole) {
         test_chain chain = polyline(c.points);
         owned_chain_list pieces;
         bool replaced = false;
-        ASSERT_TRUE(gx_te_intersect_chain_self_cross(chain, pieces.slot(), engine_tolerance, {0, c.role}, rules_for(),
-                                                     replaced));
+        ASSERT_TRUE(gx_te_intersect_chain_self_cross(chain, pieces.slot(), engine_tolerance,
+                                                     {chain_side::right, c.role}, rules_for(), replaced));
         EXPECT_TRUE(replaced);
         std::vector<std::string> found;
         for (const gx_te_chain& piece : pieces) {
