@@ -17,8 +17,10 @@ TEST(ChainSweep, FindsWhatTheLinksHoldWhilePiecesAreInserted) {
         const double y = below(3000);
         return polyline({{x, y}, {x + 1 + below(500), y + below(10)}});
     };
+    constexpr int bar_count = 1000;
     std::vector<gx_te_chain> bars;
-    for (int k = 0; k < 1000; ++k) bars.push_back(bar_from(below(50)));
+    bars.reserve(bar_count);
+    for (int k = 0; k < bar_count; ++k) bars.push_back(bar_from(below(50)));
     const owned_chain_list chains = linked_list_of(bars);
 
     int pieces = 0;
