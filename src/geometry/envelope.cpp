@@ -136,6 +136,7 @@ st_coord stand_in_centroid(std::span<const st_geometric_primitive> primitives) {
         if (is_unset(candidate)) candidate = centroid;
     };
     for (const st_geometric_primitive& primitive : primitives) {
+        if (!is_unset(polygon)) break;
         switch (primitive.type) {
             case VXGEO_POINT: offer(point, primitive.body.point.coord); break;
             case VXGEO_CURVE: offer(line, primitive.body.curve.centroid); break;
