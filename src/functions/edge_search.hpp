@@ -52,6 +52,8 @@ bool for_each_edge_near(pred_polygon_edge_index& index, const box2d& box, Visit 
 template <class Visit>
 bool for_each_edge_run(std::span<const plane_edge> edges, pred_polygon_edge_index& index, Visit visit) {
     constexpr size_t run_length = 16;
+    // Announced at once: counted one by one, the first few runs would each scan every edge of the index.
+    expect_queries(index, (edges.size() + run_length - 1) / run_length);
     for (size_t first = 0; first < edges.size(); first += run_length) {
         const auto run = edges.subspan(first, std::min(run_length, edges.size() - first));
         box2d bounds = empty_box;

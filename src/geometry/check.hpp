@@ -1,6 +1,8 @@
 // The validity checks, which set the flags of curves, paths and polygons, and the envelope pass.
 #pragma once
 
+#include <optional>
+
 #include "vxgeo/geometry.h"
 
 // The full checks; they also densify arcs and splines. Given `valid`, a check is silent: it sets every flag it can,
@@ -26,6 +28,10 @@ int vxgeo_util_check_expanded_polygon(st_polygon& polygon);
 // centroid that lies inside it, and the geometry keeps one that is set. Builds missing caches on the way. Answers 0
 // when memory ran out for one of those, in which case the results are only approximate; else 1.
 int vxgeo_envelop_geometry(spatialobject& geometry);
+
+// The centroid that vxgeo_envelop_geometry would give a prepared geometry whose own is unset, when the primitives'
+// centroids and envelopes settle it: that is, when no vertex has a z. Empty otherwise.
+[[nodiscard]] std::optional<st_coord> derived_centroid(const spatialobject& geometry);
 
 // vxgeo_prepare_geometry for a caller that can fail: false when memory ran out, which leaves flags or centroids wrong.
 [[nodiscard]] bool try_prepare_geometry(spatialobject& geometry);

@@ -128,6 +128,35 @@ bool same_bytes(std::span<const st_coord> a, std::span<const st_coord> b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
 }
 
+// The centroid of the first primitive of the highest dimension that has one, which stands for the geometry; unset
+// when none has.
+st_coord stand_in_centroid(std::span<const st_geometric_primitive> primitives) {
+    st_coord polygon = unset_coord, line = unset_coord, point = unset_coord;
+    const auto offer = [](st_coord& candidate, const st_coord& centroid) {
+        if (is_unset(candidate)) candidate = centroid;
+    };
+    for (const st_geometric_primitive& primitive : primitives) {
+        if (!is_unset(polygon)) break;
+        switch (primitive.type) {
+            case VXGEO_POINT: offer(point, primitive.body.point.coord); break;
+            case VXGEO_CURVE: offer(line, primitive.body.curve.centroid); break;
+            case VXGEO_PATH: offer(line, primitive.body.path.centroid); break;
+            case VXGEO_POLYGON: offer(polygon, primitive.body.polygon.centroid); break;
+            default: break;
+        }
+    }
+    for (const st_coord& candidate : {polygon, line, point}) {
+        if (!is_unset(candidate)) return candidate;
+    }
+    return unset_coord;
+}
+
+st_coord geometry_centroid(std::span<const st_geometric_primitive> primitives, const extent& all) {
+    if (all.count == 0) return unset_coord;
+    const st_coord stand_in = stand_in_centroid(primitives);
+    return is_unset(stand_in) ? all.mean() : st_coord{stand_in.x, stand_in.y, all.mean_z()};
+}
+
 // Each measure() sets the centroid of its record and returns the extent of the record's vertices.
 class envelope_pass {
 public:
@@ -135,37 +164,15 @@ public:
 
     extent measure(st_geometric_primitive& primitive) {
         switch (primitive.type) {
-            case VXGEO_POINT:
-                offer(first_point_, primitive.body.point.coord);
-                return extent_of({&primitive.body.point.coord, 1});
-            case VXGEO_CURVE: return measure_and_offer(primitive.body.curve, first_line_);
-            case VXGEO_PATH: return measure_and_offer(primitive.body.path, first_line_);
-            case VXGEO_POLYGON: return measure_and_offer(primitive.body.polygon, first_polygon_);
+            case VXGEO_POINT: return extent_of({&primitive.body.point.coord, 1});
+            case VXGEO_CURVE: return measure(primitive.body.curve);
+            case VXGEO_PATH: return measure(primitive.body.path);
+            case VXGEO_POLYGON: return measure(primitive.body.polygon);
             default: return {};
         }
     }
 
-    // The first primitive of the highest dimension stands for the geometry.
-    st_coord geometry_centroid(const extent& all) const {
-        if (all.count == 0) return unset_coord;
-        for (const st_coord& candidate : {first_polygon_, first_line_, first_point_}) {
-            if (!is_unset(candidate)) return {candidate.x, candidate.y, all.mean_z()};
-        }
-        return all.mean();
-    }
-
 private:
-    static void offer(st_coord& candidate, const st_coord& centroid) {
-        if (is_unset(candidate)) candidate = centroid;
-    }
-
-    template <class Body>
-    extent measure_and_offer(Body& body, st_coord& candidate) {
-        const extent all = measure(body);
-        offer(candidate, body.centroid);
-        return all;
-    }
-
     extent measure(st_curve& curve) {
         const nlst* vertices = vxgeo_get_coord_list(&curve);
         out_of_memory_ |= !vertices && can_densify(curve);
@@ -219,9 +226,6 @@ private:
         return crossing == GX_TE_COGO_NONE;
     }
 
-    st_coord first_polygon_ = unset_coord;
-    st_coord first_line_ = unset_coord;
-    st_coord first_point_ = unset_coord;
     bool out_of_memory_ = false;
 };
 
@@ -236,6 +240,18 @@ int vxgeo_envelop_geometry(spatialobject& geometry) {
         all.merge(own);
     }
     all.store_envelope(geometry);
-    if (is_unset(geometry.centroid)) geometry.centroid = pass.geometry_centroid(all);
+    if (is_unset(geometry.centroid)) geometry.centroid = geometry_centroid(primitives_of(geometry), all);
     return !pass.ran_out_of_memory();
+}
+
+std::optional<st_coord> derived_centroid(const spatialobject& geometry) {
+    const std::span<const st_geometric_primitive> primitives = primitives_of(geometry);
+    // Without a z anywhere the mean z is the null one, and so no vertex need be read.
+    const auto lacks_z = [](const st_geometric_primitive& primitive) {
+        return !is_unset(primitive.llb) && !has_z(primitive.llb);
+    };
+    if (primitives.empty() || !std::ranges::all_of(primitives, lacks_z)) return std::nullopt;
+    const st_coord stand_in = stand_in_centroid(primitives);
+    if (is_unset(stand_in)) return std::nullopt;
+    return st_coord{stand_in.x, stand_in.y, VXGEO_ZNULL};
 }

@@ -113,8 +113,22 @@ bool move_primitives(spatialobject& target, spatialobject& source) {
     return true;
 }
 
-bool absorb_output(spatialobject& target, spatialobject& result) {
+// The centroid that preparing the target would give it once it holds all of the prepared result, found without
+// reading a vertex; its envelope would be the result's. Empty when the vertices are needed after all.
+std::optional<st_coord> centroid_on_taking_over(const spatialobject& target, const spatialobject& result) {
+    if (has_primitives(&target) || target.ogc_type != VXGEO_OGC_NONE) return std::nullopt;
+    return is_unset(target.centroid) ? derived_centroid(result) : target.centroid;
+}
+
+bool absorb_output(spatialobject& target, spatialobject& result, bool altered) {
     if (!has_primitives(&result)) return true;
+    if (const auto centroid = altered ? std::nullopt : centroid_on_taking_over(target, result)) {
+        if (!move_primitives(target, result)) return false;
+        target.llb = result.llb;
+        target.urt = result.urt;
+        target.centroid = *centroid;
+        return true;
+    }
     const size_t old_count = primitives_of(target).size();
     if (!move_primitives(target, result)) return false;
 
@@ -131,8 +145,10 @@ bool absorb_output(spatialobject& target, spatialobject& result) {
 int gx_te_func_abstract_output_geom_method(spatialobject* geometry, nlst*, void* output) {
     const auto* described = static_cast<const gx_te_func_output*>(output);
     if (!geometry || !described || !described->target) return report.engine_fault();
+    // A filter that drops or repairs anything changes the result after its preparation.
     return gx_te_filter_geom_out(*geometry, described->filter) &&
-           absorb_output(*static_cast<spatialobject*>(described->target), *geometry);
+           absorb_output(*static_cast<spatialobject*>(described->target), *geometry,
+                         gx_te_validate_filter(described->filter));
 }
 
 int gx_te_func_abstract_output_list_method(spatialobject* geometry, nlst* parents, void* output) {

@@ -17,9 +17,9 @@ int gx_te_assembly_check_mixture(bool& skipped, spatialobject& geometry, uint32_
 
 // Moves all primitives of the source to the end of the target. After a failure both are as they were.
 [[nodiscard]] bool move_primitives(spatialobject& target, spatialobject& source);
-// The same for a prepared result, leaving the target prepared in time proportional to what moved.
-// After a failure the primitives may be in either.
-[[nodiscard]] bool absorb_output(spatialobject& target, spatialobject& result);
+// The same for a prepared result, leaving the target prepared in time proportional to what moved; `altered` says
+// that the result was changed since it was prepared. After a failure the primitives may be in either.
+[[nodiscard]] bool absorb_output(spatialobject& target, spatialobject& result, bool altered = false);
 
 // Whether the filter drops anything.
 bool gx_te_validate_filter(const gx_te_filter& filter);

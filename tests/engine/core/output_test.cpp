@@ -67,6 +67,22 @@ TEST(Output, TheTargetGeometryStaysPreparedAsResultsArrive) {
     EXPECT_EQ(coords_text(target->centroid), "1 1");
 }
 
+TEST(Output, AFirstResultIsTakenOverAsPreparingWouldLeaveIt) {
+    // A result may keep a centroid that was set before its primitives changed; the target must not inherit it.
+    for (const char* text : {"Box(0 0, 2 2)", "LIST{Point(9 9), Line(5 5, 7 7), Box(0 0, 2 2), Box(3 3, 4 4)}",
+                             "Line(0 0 1, 4 0 3, 4 3 2)", "LIST{Point(1 2), Point(3 4 5)}"}) {
+        for (const bool stale : {false, true}) {
+            owned_geometry result = geometry_from(text), target;
+            if (stale) result->centroid = {-50, -50, VXGEO_ZNULL};
+            ASSERT_TRUE(absorb_output(*target, *result));
+            const owned_geometry expected = geometry_from(text);
+            EXPECT_EQ(coords_text(target->centroid), coords_text(expected->centroid)) << text;
+            EXPECT_EQ(coords_text(target->llb), coords_text(expected->llb)) << text;
+            EXPECT_EQ(coords_text(target->urt), coords_text(expected->urt)) << text;
+        }
+    }
+}
+
 TEST(Output, RepairRemovesOpenHolesButNeverClosesAnExterior) {
     const auto polygon_with_open = [](bool hole) {
         owned_geometry geometry =
