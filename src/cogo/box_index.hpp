@@ -65,6 +65,20 @@ public:
         return pack(layout);
     }
 
+    // Puts the caller's items, one for each row, in the order in which the index keeps their boxes, and numbers the
+    // rows afresh to match. Searches then name rows that lie near each other, so that reading the items they name
+    // stays within a few cache lines. False (and nothing changed) without memory.
+    template <class T, uint32_t Local>
+    [[nodiscard]] bool renumber_by_place(scratch_list<T, Local>& items) {
+        if (rows_.empty()) return true;
+        scratch_list<T, Local> placed;
+        if (!placed.resize_uninitialised(rows_.size())) return false;
+        for (uint32_t place = 0; place < rows_.size(); ++place) placed[place] = items[rows_[place]];
+        items = std::move(placed);
+        rows_.clear();
+        return true;
+    }
+
     uint32_t size() const { return width(0); }
     box2d bounds() const { return size() ? box(root()) : empty_box; }
 

@@ -61,6 +61,30 @@ TEST(BoxIndex, FindsWhatThePlainLoopsFind) {
     }
 }
 
+// Items put in the index's order must still be the ones that its searches name.
+TEST(BoxIndex, RenumberedRowsNameTheSameItems) {
+    std::mt19937 random(2);
+    for (const size_t count : {0u, 9u, 600u}) {
+        const auto boxes = random_boxes(count, 0, random), queries = random_boxes(70, 0, random);
+        box_index index = index_of(boxes, box_layout::scattered);
+        scratch_list<uint32_t, 1> items;  // each its original row
+        for (uint32_t row = 0; row < count; ++row) ASSERT_TRUE(items.append(row));
+        ASSERT_TRUE(index.renumber_by_place(items));
+        ASSERT_EQ(items.size(), count);
+        EXPECT_EQ(std::set<uint32_t>(items.begin(), items.end()).size(), count);
+        for (const box2d& query : queries) {
+            scratch_list<uint32_t> rows;
+            ASSERT_TRUE(index.rows_meeting(query, rows));
+            std::set<uint32_t> named, expected;
+            for (const uint32_t row : rows) named.insert(items[row]);
+            for (uint32_t row = 0; row < count; ++row) {
+                if (boxes_meet(boxes[row], query)) expected.insert(row);
+            }
+            EXPECT_EQ(named, expected);
+        }
+    }
+}
+
 TEST(BoxIndex, FindsTheLeastDistanceWithoutTryingEveryPair) {
     std::mt19937 random(2);
     const auto a = random_boxes(500, 0, random), b = random_boxes(500, 100, random);

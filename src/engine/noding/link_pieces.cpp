@@ -4,10 +4,55 @@
 #include "engine/noding/split.hpp"
 #include "runtime/sort.hpp"
 
+namespace {
+
+// Bounds the pairs gathered ahead, which a tangle could make quadratic in number.
+constexpr uint64_t most_pairs_per_piece = 16;
+constexpr uint64_t most_pairs_anyway = 4096;
+
+// A pair of rows, the lower in the high half, so that pairs sort in the order of the plain loop over rows.
+uint64_t pair_key(uint32_t row, uint32_t other) { return uint64_t{row} << 32 | other; }
+
+enum class gathered { all, too_many, no_memory };
+
+// Finds the pairs in one walk of the index. One search for each piece would visit the tree in the order of the list,
+// which along a cut line running north or south jumps all over it.
+gathered gather_meeting_pairs(const box_index& boxes, scratch_list<uint64_t, 1>& pairs) {
+    const uint64_t most = most_pairs_per_piece * boxes.size() + most_pairs_anyway;
+    bool too_many = false;
+    const bool done = boxes.for_each_meeting_pair([&](uint32_t row, uint32_t other) {
+        too_many = pairs.size() >= most;
+        return !too_many && pairs.append(pair_key(row, other));
+    });
+    if (!done) return too_many ? gathered::too_many : gathered::no_memory;
+    sort_stably(pairs);
+    return gathered::all;
+}
+
+}  // namespace
+
 int gx_te_split_remove_duplicate_chains(nlst* pieces, const gx_te_rules& rules) {
     const auto all = chains_of(pieces);
     box_index boxes;
     if (!boxes.build(all.size(), box_layout::scattered, [&](uint32_t row) { return box_of(all[row].mer); })) return 0;
+    const auto try_pair = [&](uint32_t row, uint32_t other) {
+        bool same = false;
+        return gx_te_duplicates_prim(all[row], all[other], nullptr, rules, same) != 0;
+    };
+
+    // Merging straight pieces moves no mer, so the pairs can be known before any is tried. A piece that has gone
+    // meanwhile is passed over by the test itself.
+    if (std::ranges::all_of(all, is_straight)) {
+        scratch_list<uint64_t, 1> pairs;
+        switch (gather_meeting_pairs(boxes, pairs)) {
+            case gathered::no_memory: return 0;
+            case gathered::too_many: break;
+            case gathered::all:
+                return std::ranges::all_of(pairs, [&](uint64_t key) {
+                    return try_pair(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key));
+                });
+        }
+    }
 
     scratch_list<uint32_t> later;
     for (uint32_t row = 0; row + 1 < all.size(); ++row) {
@@ -17,8 +62,7 @@ int gx_te_split_remove_duplicate_chains(nlst* pieces, const gx_te_rules& rules) 
         if (!boxes.for_each_meeting(box_of(all[row].mer), take_if_later)) return 0;
         sort_stably(later);
         for (const uint32_t other : later) {
-            bool same = false;
-            if (!gx_te_duplicates_prim(all[row], all[other], nullptr, rules, same)) return 0;
+            if (!try_pair(row, other)) return 0;
         }
     }
     return 1;

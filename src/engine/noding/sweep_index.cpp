@@ -26,7 +26,9 @@ bool sweep_index::build(int32_t present) {
         if (!is_live(chain)) continue;
         x = std::max(x, chain.mer.xmin);
         const auto id = static_cast<int32_t>(entries_.size());
-        if (!entries_.append({x, id, row, box_of(chain.mer)}) || !first_chains_.entries.append(id)) return false;
+        if (!entries_.append({x, id, row, box_of(chain.mer)}) || !first_chains_.entries.append(filed_entry(id))) {
+            return false;
+        }
         entry_by_row_[row] = id;
     }
     return index_boxes(first_chains_);
@@ -40,29 +42,28 @@ void sweep_index::pass(int32_t row) {
 }
 
 // A walk may go by a chain without a word, so those of lower rank than a passed one are behind as well.
-bool sweep_index::is_ahead(int32_t id) const {
-    const entry& filed = entries_[id];
-    return (filed.rank < 0 || filed.rank > passed_rank_) && entry_by_row_[filed.row] == id &&
-           is_live(chain_at(chains_, filed.row));
+bool sweep_index::is_ahead(const filed& each) const {
+    return (each.rank < 0 || each.rank > passed_rank_) && entry_by_row_[each.row] == each.id &&
+           is_live(chain_at(chains_, each.row));
 }
 
 bool sweep_index::find_meeting(const mer& window, chain_rows& rows) const {
     const box2d query = box_of(window);
-    const auto take = [&](int32_t id) {
-        const int32_t row = entries_[id].row;
-        return !is_ahead(id) || !mers_meet(chain_at(chains_, row).mer, window) || rows.append(row);
+    scratch_list<filed> found;
+    const auto take = [&](const filed& each) {
+        return !is_ahead(each) || !mers_meet(chain_at(chains_, each.row).mer, window) || found.append(each);
     };
     const auto search = [&](const shelf& where) {
         return where.boxes.for_each_meeting(query, [&](uint32_t place) { return take(where.entries[place]); });
     };
     if (!search(first_chains_) || !std::all_of(pieces_, pieces_ + shelves_in_use_, search)) return false;
     for (const int32_t id : loose_) {
-        if (boxes_meet(entries_[id].box, query) && !take(id)) return false;
+        if (boxes_meet(entries_[id].box, query) && !take(filed_entry(id))) return false;
     }
-    sort_stably(rows, [&](int32_t a, int32_t b) {
-        const entry &first = entries_[entry_by_row_[a]], &second = entries_[entry_by_row_[b]];
-        return first.x != second.x ? first.x < second.x : first.rank < second.rank;
-    });
+    // A row is found under its latest entry alone, so that (x, rank) tells the rows apart.
+    sort_stably(found, [](const filed& a, const filed& b) { return a.x != b.x ? a.x < b.x : a.rank < b.rank; });
+    if (!rows.reserve(uint64_t{rows.size()} + found.size())) return false;
+    for (const filed& each : found) static_cast<void>(rows.append(each.row));  // reserved
     return true;
 }
 
@@ -107,13 +108,14 @@ bool sweep_index::file(const entry& added) {
 }
 
 bool sweep_index::shelve_loose_entries() {
-    scratch_list<int32_t, 1> gathered;
-    if (!gathered.append_all(loose_.span())) return false;
+    scratch_list<filed, 1> gathered;
+    if (!gathered.reserve(loose_.size())) return false;
+    for (const int32_t id : loose_) static_cast<void>(gathered.append(filed_entry(id)));  // reserved
     loose_.clear();
     uint64_t room = loose_limit;
     for (shelf& each : pieces_) {
         if (!gathered.append_all(each.entries.span())) return false;
-        gathered.remove_where([&](int32_t id) { return !is_ahead(id); });
+        gathered.remove_where([&](const filed& candidate) { return !is_ahead(candidate); });
         room *= shelf_growth;
         if (gathered.size() <= room) {
             each.entries = std::move(gathered);
@@ -127,8 +129,9 @@ bool sweep_index::shelve_loose_entries() {
 }
 
 bool sweep_index::index_boxes(shelf& filled) const {
-    return filled.boxes.build(filled.entries.size(), box_layout::scattered,
-                              [&](uint32_t place) { return entries_[filled.entries[place]].box; });
+    return filled.boxes.build(filled.entries.size(), box_layout::scattered, [&](uint32_t place) {
+        return entries_[filled.entries[place].id].box;
+    }) && filled.boxes.renumber_by_place(filled.entries);
 }
 
 // Descends to where the new entry's priority belongs and splits the subtree there into its two children.

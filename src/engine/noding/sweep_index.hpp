@@ -47,13 +47,24 @@ private:
         int32_t left = no_entry, right = no_entry;
     };
 
+    // What a search needs of an entry, kept beside the others of its shelf in the order of their boxes: on a line
+    // that runs across the sweep, chains near each other lie far apart in the list of entries.
+    struct filed {
+        double x;
+        int32_t rank, row, id;
+    };
+
     // Entries, and the index of their boxes.
     struct shelf {
-        scratch_list<int32_t, 1> entries;
+        scratch_list<filed, 1> entries;
         box_index boxes;
     };
 
-    bool is_ahead(int32_t id) const;
+    filed filed_entry(int32_t id) const {
+        const entry& each = entries_[id];
+        return {each.x, each.rank, each.row, id};
+    }
+    bool is_ahead(const filed& each) const;
     bool file(const entry& added);
     bool shelve_loose_entries();
     bool index_boxes(shelf& filled) const;

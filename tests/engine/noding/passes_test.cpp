@@ -215,6 +215,32 @@ TEST(Cluster, TheWeakerVertexMovesAndEqualsMeetPartWay) {
     }
 }
 
+// However many copies of a piece there are, in a short list or in a tangle, one is left with all their parents.
+TEST(Split, CopiesOfAPieceMergeIntoOne) {
+    constexpr int32_t segments = 12;
+    for (const int32_t copies : {1, 3, 150}) {
+        owned_chain_list pieces;
+        for (int32_t copy = 1; copy <= copies; ++copy) {
+            for (int32_t k = 0; k < segments; ++k) {
+                // A line that runs north and wavers, so that sorting by x scatters its segments.
+                const double x = (k * 7) % 5, next_x = ((k + 1) * 7) % 5;
+                gx_te_chain piece = polyline({{x, double(k)}, {next_x, k + 1.0}}, copy);
+                piece.id = copy;
+                ASSERT_TRUE(pieces.append(piece));
+            }
+        }
+        sort_chains(pieces.get());
+        ASSERT_TRUE(gx_te_split_remove_duplicate_chains(pieces.get(), rules_for()));
+        int32_t live = 0;
+        for (const gx_te_chain& piece : chains_of(pieces.get())) {
+            if (!is_live(piece)) continue;
+            ++live;
+            EXPECT_EQ(count_of(piece.right), static_cast<uint32_t>(copies));
+        }
+        EXPECT_EQ(live, segments) << copies;
+    }
+}
+
 // ---- Duplicates
 
 TEST(Duplicates, TheSurvivorHoldsEachParentOnItsOwnSide) {
