@@ -1,5 +1,6 @@
 // A curve as a polyline: densifying arcs and splines, and measuring and filtering the result.
 #include "cogo/polyline.hpp"
+#include "cogo/ring.hpp"
 #include "cogo/tolerance.hpp"
 #include "geometry/records.hpp"
 #include "runtime/report.hpp"
@@ -18,6 +19,13 @@ bool is_stepped_backwards(const st_coord& first, const st_coord& last) {
     return !points_coincide(first, last) && (last.x != first.x ? last.x < first.x : last.y < first.y);
 }
 
+// A closed spline, the hole of one polygon and the exterior of another, is stepped clockwise round its points.
+bool is_stepped_backwards(std::span<const st_coord> coords) {
+    if (coords.empty()) return false;
+    if (!points_coincide(coords.front(), coords.back())) return is_stepped_backwards(coords.front(), coords.back());
+    return clockwise_doubled_area(coords) < 0;
+}
+
 owned_list<st_coord> densify_arc(const st_coord& start, const st_coord& middle, const st_coord& end) {
     const bool backwards = is_stepped_backwards(start, end);
     owned_list<st_coord> arc(
@@ -29,13 +37,14 @@ owned_list<st_coord> densify_arc(const st_coord& start, const st_coord& middle, 
 // Given tangents are rounded to single precision, so such a spline has no exact reverse to agree with.
 nlst* densify_spline(const st_curve& curve) {
     const std::span<const st_coord> coords = coords_of(curve);
-    if (curve.tangents.mode != VXGEO_TANGENT_NONE || coords.empty() ||
-        !is_stepped_backwards(coords.front(), coords.back())) {
+    if (curve.tangents.mode != VXGEO_TANGENT_NONE || !is_stepped_backwards(coords)) {
         return gx_cogo_curve(curve.coords, &curve.tangents, vxgeo_curve_densify());
     }
     owned_list<st_coord> reversed;
     if (!reversed.append_all(coords)) return nullptr;
     std::ranges::reverse(reversed.span());
+    // The kit closes a spline on its first point, which stays its start whichever way it is stepped.
+    if (points_coincide(coords.front(), coords.back())) reversed.front() = coords.front();
     nlst* const spline = gx_cogo_curve(reversed.get(), nullptr, vxgeo_curve_densify());
     std::ranges::reverse(elements<st_coord>(spline));
     return spline;

@@ -386,6 +386,23 @@ TEST(Dissolve, KeepsAHoleThatPokesOutOfItsExterior) {
     EXPECT_NEAR(total_area(*output_of(func_dissolve, polygon.get())), 81 - 5, 1e-6);
 }
 
+// The island runs the other way round its spline from the hole, or starts elsewhere on it.
+TEST(Dissolve, FillsAHoleWithTheClosedSplineThatBoundsIt) {
+    const std::string box = "Line(500000 4000000, 500010 4000000, 500010 4000010, 500000 4000010, 500000 4000000)";
+    const std::string hole = "Curve(500003 4000003, 500007 4000003, 500007 4000007, 500003 4000007, 500003 4000003)";
+    const char* const islands[] = {
+        "Curve(500003 4000003, 500003 4000007, 500007 4000007, 500007 4000003, 500003 4000003)",
+        "Curve(500007 4000007, 500003 4000007, 500003 4000003, 500007 4000003, 500007 4000007)",
+    };
+    for (const std::string island : islands) {
+        SCOPED_TRACE(island);
+        owned_geometry parcels = geometry_from("LIST{Polygon(" + box + ", " + hole + "), Polygon(" + island + ")}");
+        owned_geometry outline = output_of(func_dissolve, parcels.get());
+        EXPECT_EQ(rings_of(*outline).size(), 1u);
+        EXPECT_NEAR(total_area(*outline), 100, 1e-6);
+    }
+}
+
 TEST(Buffer, TakesAStraightArcWithinAStringAsALine) {
     owned_geometry string = geometry_from("CircularArc(0 0, 2 0, 4 0, 7 3, 4 6)");
     EXPECT_NEAR(total_area(*output_of(func_buffer, string.get(), 1.0, 0.0)), 8 + 7 * std::numbers::pi, 0.05);
