@@ -182,6 +182,54 @@ bool has_closed_rings_that_do_not_cross(const spatialobject& geometry) {
            });
 }
 
+using place = std::pair<double, double>;
+
+bool lies_within_edge(const st_coord& p, const st_coord& a, const st_coord& b) {
+    const double along = dot(p - a, b - a), squared = dot(b - a, b - a);
+    return along > 0 && along < squared && std::fabs(cross(b - a, p - a)) <= slack * std::sqrt(squared);
+}
+
+// The z of every vertex of the inputs by its place. Where two of them disagree, or the vertex lies within an edge whose
+// own z may differ, it has none that a result must keep (NaN).
+std::map<place, double> z_by_place(std::initializer_list<const spatialobject*> inputs) {
+    std::map<place, double> found;
+    std::vector<std::pair<st_coord, st_coord>> edges;
+    for (const spatialobject* input : inputs) {
+        for_each_curve(*input, [&](st_curve& curve) {
+            const std::span<const st_coord> vertices = vertices_of(curve);
+            for (size_t k = 0; k < vertices.size(); ++k) {
+                const st_coord& p = vertices[k];
+                const auto [at, added] = found.try_emplace({p.x, p.y}, p.z);
+                if (!added && at->second != p.z) at->second = std::numeric_limits<double>::quiet_NaN();
+                if (k > 0) edges.emplace_back(vertices[k - 1], p);
+            }
+            return true;
+        });
+    }
+    for (auto& [at, z] : found) {
+        const st_coord p = xy(at.first, at.second);
+        if (std::ranges::any_of(edges,
+                                [&](const auto& edge) { return lies_within_edge(p, edge.first, edge.second); })) {
+            z = std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+    return found;
+}
+
+// A vertex of the result that is a vertex of the inputs has its z, or none if they have none.
+void expect_z_kept(const spatialobject& result, std::initializer_list<const spatialobject*> inputs) {
+    const std::map<place, double> z_at = z_by_place(inputs);
+    for_each_curve(result, [&](st_curve& curve) {
+        for (const st_coord& p : vertices_of(curve)) {
+            const auto known = z_at.find({p.x, p.y});
+            if (known == z_at.end() || std::isnan(known->second)) continue;
+            EXPECT_EQ(p.z, known->second) << coords_text(p);
+            if (p.z != known->second) return false;
+        }
+        return true;
+    });
+}
+
 void check_overlays_of(const std::string& first, const std::string& second) {
     SCOPED_TRACE(first + "\n" + second);
     owned_geometry a = geometry_from(first), b = geometry_from(second);
@@ -189,6 +237,7 @@ void check_overlays_of(const std::string& first, const std::string& second) {
     const auto overlay = [&](auto op, owned_geometry& one, owned_geometry& other) {
         owned_geometry out = output_of(op, one.get(), other.get());
         EXPECT_TRUE(has_closed_rings_that_do_not_cross(*out));
+        expect_z_kept(*out, {one.get(), other.get()});
         return out;
     };
     owned_geometry both = overlay(func_geometry_intersect, a, b), rest = overlay(func_geometry_difference, a, b);
@@ -219,6 +268,7 @@ void check_divided_line(const frame& where, uint32_t seed) {
     owned_geometry line = geometry_from(line_text), polygon = geometry_from(polygon_text);
     owned_geometry inside = output_of(func_geometry_intersect, line.get(), polygon.get());
     owned_geometry outside = output_of(func_geometry_difference, line.get(), polygon.get());
+    for (const owned_geometry* piece : {&inside, &outside}) expect_z_kept(**piece, {line.get(), polygon.get()});
     const double error = 20 * slack;
     EXPECT_NEAR(total_length(*inside) + total_length(*outside), total_length(*line), error);
     EXPECT_NEAR(total_length(*output_of(func_geometry_intersect, polygon.get(), line.get())), total_length(*inside),
