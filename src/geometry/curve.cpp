@@ -34,18 +34,33 @@ owned_list<st_coord> densify_arc(const st_coord& start, const st_coord& middle, 
     return arc;
 }
 
-// Given tangents are rounded to single precision, so such a spline has no exact reverse to agree with.
+// A given tangent is the direction of travel at its end, so the reversed spline has it turned round at its other end.
+st_curve_tangents tangents_of_reverse(const st_curve& curve) {
+    const std::span<const st_coord> coords = coords_of(curve);
+    const auto turned = [](const st_coord& vertex, const st_coord& tangent) {
+        return is_unset(tangent)
+                   ? tangent
+                   : st_coord{vertex.x - (tangent.x - vertex.x), vertex.y - (tangent.y - vertex.y), vertex.z};
+    };
+    const int32_t mode = curve.tangents.mode;
+    return {.mode = (mode & VXGEO_TANGENT_START ? VXGEO_TANGENT_END : 0) |
+                    (mode & VXGEO_TANGENT_END ? VXGEO_TANGENT_START : 0),
+            .start = turned(coords.back(), curve.tangents.end),
+            .end = turned(coords.front(), curve.tangents.start)};
+}
+
+// The kit rounds given tangents to single precision, so neighbours agree exactly where their tangent points mirror each
+// other about the ends, and all but exactly where they give the same directions.
 nlst* densify_spline(const st_curve& curve) {
     const std::span<const st_coord> coords = coords_of(curve);
-    if (curve.tangents.mode != VXGEO_TANGENT_NONE || !is_stepped_backwards(coords)) {
-        return gx_cogo_curve(curve.coords, &curve.tangents, vxgeo_curve_densify());
-    }
+    if (!is_stepped_backwards(coords)) return gx_cogo_curve(curve.coords, &curve.tangents, vxgeo_curve_densify());
     owned_list<st_coord> reversed;
     if (!reversed.append_all(coords)) return nullptr;
     std::ranges::reverse(reversed.span());
     // The kit closes a spline on its first point, which stays its start whichever way it is stepped.
     if (points_coincide(coords.front(), coords.back())) reversed.front() = coords.front();
-    nlst* const spline = gx_cogo_curve(reversed.get(), nullptr, vxgeo_curve_densify());
+    const st_curve_tangents tangents = tangents_of_reverse(curve);
+    nlst* const spline = gx_cogo_curve(reversed.get(), &tangents, vxgeo_curve_densify());
     std::ranges::reverse(elements<st_coord>(spline));
     return spline;
 }

@@ -453,6 +453,17 @@ TEST(Dissolve, FillsAHoleWithTheClosedSplineThatBoundsIt) {
     }
 }
 
+// Each parcel gives the tangents of the border the way it runs, the one as the mirror image of the other's.
+TEST(Dissolve, MergesParcelsAlongASplineWithGivenTangents) {
+    owned_geometry parcels = geometry_from(
+        "LIST{Polygon(Path(LIST{Curve(Point(3 2), Points(0 0, 5 1.25, 10 0), Point(13 -2)), "
+        "Line(10 0, 10 -10, 0 -10, 0 0)})), Polygon(Path(LIST{Curve(Point(7 2), Points(10 0, 5 1.25, 0 0), "
+        "Point(-3 -2)), Line(0 0, 0 10, 10 10, 10 0)}))}");
+    owned_geometry outline = output_of(func_dissolve, parcels.get());
+    EXPECT_EQ(rings_of(*outline).size(), 1u);
+    EXPECT_NEAR(total_area(*outline), 200, 1e-6);
+}
+
 TEST(Buffer, TakesAStraightArcWithinAStringAsALine) {
     owned_geometry string = geometry_from("CircularArc(0 0, 2 0, 4 0, 7 3, 4 6)");
     EXPECT_NEAR(total_area(*output_of(func_buffer, string.get(), 1.0, 0.0)), 8 + 7 * std::numbers::pi, 0.05);
