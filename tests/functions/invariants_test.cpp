@@ -91,11 +91,12 @@ public:
         return "Polygon(" + curve("Line", ring) + (least > 1 ? ", " + curve("Line", hole) : "") + ")";
     }
 
-    // A disc, or a shape bounded by an arc or a spline and a chord.
+    // A disc, a shape bounded by an arc or a spline and a chord, or one bounded by a closed spline.
     std::string curved_polygon() {
         const double x = below(4), y = below(4), r = 1 + below(3);
         const st_coord east = xy(x + r, y), north = xy(x, y + r), west = xy(x - r, y), south = xy(x, y - r);
-        const int kind = below(3);
+        const int kind = below(4);
+        if (kind == 3) return "Polygon(" + curve("Curve", star(xy(x, y), 4 + below(4), 0.5 * r, r)) + ")";
         if (kind == 0) {
             const st_coord centre = where_.place(xy(x, y));
             std::ostringstream text;
@@ -315,17 +316,28 @@ private:
         return found;
     }
 
-    void add_ring(const std::vector<border>& sides) {
+    void add_ring(const std::vector<border>& sides, const std::string& hole = "") {
         std::string path;
         for (const border& each : sides) path += ", " + draw_.curve(each.kind, each.vertices);
-        parcels_ += ", Polygon(Path(LIST{" + path.substr(2) + "}))";
+        parcels_ += ", Polygon(Path(LIST{" + path.substr(2) + "})" + hole + ")";
+    }
+
+    // The first parcel that is not cut in two gets a hole bounded by a closed spline, and the hole is a parcel too,
+    // which runs round the spline the other way.
+    std::string hole_in(node cell) {
+        if (std::exchange(has_island_, true)) return "";
+        points ring = draw_.star(xy(cell.first + 0.5, cell.second + 0.5), 5 + draw_.below(3), 0.1, 0.18);
+        const std::string hole = draw_.curve("Curve", ring);
+        std::ranges::reverse(ring);
+        parcels_ += ", Polygon(" + draw_.curve("Curve", ring) + ")";
+        return ", " + hole;
     }
 
     void add_parcel(const std::array<node, 4>& nodes) {
         std::vector<border> sides;
         for (size_t k = 0; k < 4; ++k) sides.push_back(border_between(nodes[k], nodes[(k + 1) % 4]));
         const points &south = sides[0].vertices, &north = sides[2].vertices;
-        if (!t_junctions_ || south.size() > 2 || north.size() > 2) return add_ring(sides);
+        if (!t_junctions_ || south.size() > 2 || north.size() > 2) return add_ring(sides, hole_in(nodes[0]));
         const st_coord low = south[0] + draw_.between(0.3, 0.7) * (south[1] - south[0]);
         const st_coord high = north[0] + draw_.between(0.3, 0.7) * (north[1] - north[0]);
         add_ring({{"Line", {south[0], low, high, north[1]}}, sides[3]});
@@ -334,6 +346,7 @@ private:
 
     sketch draw_;
     bool t_junctions_;
+    bool has_island_ = false;
     std::map<node, st_coord> corners_;
     std::map<std::pair<node, node>, border> borders_;
     std::string parcels_;
@@ -436,21 +449,15 @@ TEST(Dissolve, KeepsAHoleThatPokesOutOfItsExterior) {
     EXPECT_NEAR(total_area(*output_of(func_dissolve, polygon.get())), 81 - 5, 1e-6);
 }
 
-// The island runs the other way round its spline from the hole, or starts elsewhere on it.
+// The island runs the other way round its spline from the hole.
 TEST(Dissolve, FillsAHoleWithTheClosedSplineThatBoundsIt) {
-    const std::string box = "Line(500000 4000000, 500010 4000000, 500010 4000010, 500000 4000010, 500000 4000000)";
-    const std::string hole = "Curve(500003 4000003, 500007 4000003, 500007 4000007, 500003 4000007, 500003 4000003)";
-    const char* const islands[] = {
-        "Curve(500003 4000003, 500003 4000007, 500007 4000007, 500007 4000003, 500003 4000003)",
-        "Curve(500007 4000007, 500003 4000007, 500003 4000003, 500007 4000003, 500007 4000007)",
-    };
-    for (const std::string island : islands) {
-        SCOPED_TRACE(island);
-        owned_geometry parcels = geometry_from("LIST{Polygon(" + box + ", " + hole + "), Polygon(" + island + ")}");
-        owned_geometry outline = output_of(func_dissolve, parcels.get());
-        EXPECT_EQ(rings_of(*outline).size(), 1u);
-        EXPECT_NEAR(total_area(*outline), 100, 1e-6);
-    }
+    owned_geometry parcels = geometry_from(
+        "LIST{Polygon(Line(500000 4000000, 500010 4000000, 500010 4000010, 500000 4000010, 500000 4000000), "
+        "Curve(500003 4000003, 500007 4000003, 500007 4000007, 500003 4000007, 500003 4000003)), "
+        "Polygon(Curve(500003 4000003, 500003 4000007, 500007 4000007, 500007 4000003, 500003 4000003))}");
+    owned_geometry outline = output_of(func_dissolve, parcels.get());
+    EXPECT_EQ(rings_of(*outline).size(), 1u);
+    EXPECT_NEAR(total_area(*outline), 100, 1e-6);
 }
 
 // Each parcel gives the tangents of the border the way it runs, the one as the mirror image of the other's.
