@@ -8,6 +8,7 @@
 
 #include "cogo/box_index.hpp"
 #include "cogo/segment.hpp"
+#include "support/engine.hpp"
 #include "support/geometry.hpp"
 #include "vxgeo/operators.h"
 
@@ -360,6 +361,20 @@ void check_coverage(const frame& where, uint32_t seed) {
     EXPECT_NEAR(total_area(*outline), total_area(*parcels), slack * total_length(*outline));
 }
 
+// The engine may also keep arcs and splines as curves while it nodes them.
+void check_coverage_with_curves_kept(const frame& where, uint32_t seed) {
+    const std::string text = coverage(where, seed, 15).text();
+    engine_run run(GX_TE_DISSOLVE);
+    run.rules.linearize = 0;
+    run.add(text);
+    ASSERT_EQ(run(), 1);
+    EXPECT_EQ(run.errors, std::vector<int32_t>{});
+    ASSERT_EQ(run.results.size(), 1u);
+    const spatialobject& outline = *run.results[0].geometry;
+    EXPECT_EQ(rings_of(outline).size(), 1u);
+    EXPECT_NEAR(total_area(outline), total_area(*geometry_from(text)), slack * total_length(outline));
+}
+
 void check_buffers_of(const std::string& text, double width) {
     SCOPED_TRACE(text);
     owned_geometry input = geometry_from(text), smaller = geometry_from(text);
@@ -407,6 +422,9 @@ void for_each_frame_and_seed(uint32_t seeds, void (*check)(const frame&, uint32_
 TEST(Invariants, AreasAddUpInEitherOrderAndWhenResultsAreFedBack) { for_each_frame_and_seed(30, check_overlays); }
 TEST(Invariants, ThePiecesOfALineMakeUpTheLine) { for_each_frame_and_seed(30, check_divided_line); }
 TEST(Invariants, ParcelsDissolveToTheirOutline) { for_each_frame_and_seed(1, check_coverage); }
+TEST(Invariants, ParcelsDissolveToTheirOutlineWithCurvesKept) {
+    for_each_frame_and_seed(1, check_coverage_with_curves_kept);
+}
 TEST(Invariants, ABufferHoldsItsInputAndEveryNarrowerBuffer) { for_each_frame_and_seed(4, check_buffers); }
 TEST(Invariants, TheBufferOfATangledRingHoldsAllThatIsNearIt) { for_each_frame_and_seed(6, check_tangle_buffer); }
 
