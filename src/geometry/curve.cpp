@@ -1,5 +1,6 @@
 // A curve as a polyline: densifying arcs and splines, and measuring and filtering the result.
 #include "cogo/polyline.hpp"
+#include "cogo/ring.hpp"
 #include "cogo/tolerance.hpp"
 #include "geometry/records.hpp"
 #include "runtime/report.hpp"
@@ -18,6 +19,13 @@ bool is_stepped_backwards(const st_coord& first, const st_coord& last) {
     return !points_coincide(first, last) && (last.x != first.x ? last.x < first.x : last.y < first.y);
 }
 
+// A closed spline, the hole of one polygon and the exterior of another, is stepped clockwise round its points.
+bool is_stepped_backwards(std::span<const st_coord> coords) {
+    if (coords.empty()) return false;
+    if (!points_coincide(coords.front(), coords.back())) return is_stepped_backwards(coords.front(), coords.back());
+    return clockwise_doubled_area(coords) < 0;
+}
+
 owned_list<st_coord> densify_arc(const st_coord& start, const st_coord& middle, const st_coord& end) {
     const bool backwards = is_stepped_backwards(start, end);
     owned_list<st_coord> arc(
@@ -26,17 +34,33 @@ owned_list<st_coord> densify_arc(const st_coord& start, const st_coord& middle, 
     return arc;
 }
 
-// Given tangents are rounded to single precision, so such a spline has no exact reverse to agree with.
+// A given tangent is the direction of travel at its end, so the reversed spline has it turned round at its other end.
+st_curve_tangents tangents_of_reverse(const st_curve& curve) {
+    const std::span<const st_coord> coords = coords_of(curve);
+    const auto turned = [](const st_coord& vertex, const st_coord& tangent) {
+        return is_unset(tangent)
+                   ? tangent
+                   : st_coord{vertex.x - (tangent.x - vertex.x), vertex.y - (tangent.y - vertex.y), vertex.z};
+    };
+    const int32_t mode = curve.tangents.mode;
+    return {.mode = (mode & VXGEO_TANGENT_START ? VXGEO_TANGENT_END : 0) |
+                    (mode & VXGEO_TANGENT_END ? VXGEO_TANGENT_START : 0),
+            .start = turned(coords.back(), curve.tangents.end),
+            .end = turned(coords.front(), curve.tangents.start)};
+}
+
+// The kit rounds given tangents to single precision, so neighbours agree exactly where their tangent points mirror each
+// other about the ends, and all but exactly where they give the same directions.
 nlst* densify_spline(const st_curve& curve) {
     const std::span<const st_coord> coords = coords_of(curve);
-    if (curve.tangents.mode != VXGEO_TANGENT_NONE || coords.empty() ||
-        !is_stepped_backwards(coords.front(), coords.back())) {
-        return gx_cogo_curve(curve.coords, &curve.tangents, vxgeo_curve_densify());
-    }
+    if (!is_stepped_backwards(coords)) return gx_cogo_curve(curve.coords, &curve.tangents, vxgeo_curve_densify());
     owned_list<st_coord> reversed;
     if (!reversed.append_all(coords)) return nullptr;
     std::ranges::reverse(reversed.span());
-    nlst* const spline = gx_cogo_curve(reversed.get(), nullptr, vxgeo_curve_densify());
+    // The kit closes a spline on its first point, which stays its start whichever way it is stepped.
+    if (points_coincide(coords.front(), coords.back())) reversed.front() = coords.front();
+    const st_curve_tangents tangents = tangents_of_reverse(curve);
+    nlst* const spline = gx_cogo_curve(reversed.get(), &tangents, vxgeo_curve_densify());
     std::ranges::reverse(elements<st_coord>(spline));
     return spline;
 }

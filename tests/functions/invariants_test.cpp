@@ -8,6 +8,7 @@
 
 #include "cogo/box_index.hpp"
 #include "cogo/segment.hpp"
+#include "support/engine.hpp"
 #include "support/geometry.hpp"
 #include "vxgeo/operators.h"
 
@@ -91,11 +92,12 @@ public:
         return "Polygon(" + curve("Line", ring) + (least > 1 ? ", " + curve("Line", hole) : "") + ")";
     }
 
-    // A disc, or a shape bounded by an arc or a spline and a chord.
+    // A disc, a shape bounded by an arc or a spline and a chord, or one bounded by a closed spline.
     std::string curved_polygon() {
         const double x = below(4), y = below(4), r = 1 + below(3);
         const st_coord east = xy(x + r, y), north = xy(x, y + r), west = xy(x - r, y), south = xy(x, y - r);
-        const int kind = below(3);
+        const int kind = below(4);
+        if (kind == 3) return "Polygon(" + curve("Curve", star(xy(x, y), 4 + below(4), 0.5 * r, r)) + ")";
         if (kind == 0) {
             const st_coord centre = where_.place(xy(x, y));
             std::ostringstream text;
@@ -182,6 +184,54 @@ bool has_closed_rings_that_do_not_cross(const spatialobject& geometry) {
            });
 }
 
+using place = std::pair<double, double>;
+
+bool lies_within_edge(const st_coord& p, const st_coord& a, const st_coord& b) {
+    const double along = dot(p - a, b - a), squared = dot(b - a, b - a);
+    return along > 0 && along < squared && std::fabs(cross(b - a, p - a)) <= slack * std::sqrt(squared);
+}
+
+// The z of every vertex of the inputs by its place. Where two of them disagree, or the vertex lies within an edge whose
+// own z may differ, it has none that a result must keep (NaN).
+std::map<place, double> z_by_place(std::initializer_list<const spatialobject*> inputs) {
+    std::map<place, double> found;
+    std::vector<std::pair<st_coord, st_coord>> edges;
+    for (const spatialobject* input : inputs) {
+        for_each_curve(*input, [&](st_curve& curve) {
+            const std::span<const st_coord> vertices = vertices_of(curve);
+            for (size_t k = 0; k < vertices.size(); ++k) {
+                const st_coord& p = vertices[k];
+                const auto [at, added] = found.try_emplace({p.x, p.y}, p.z);
+                if (!added && at->second != p.z) at->second = std::numeric_limits<double>::quiet_NaN();
+                if (k > 0) edges.emplace_back(vertices[k - 1], p);
+            }
+            return true;
+        });
+    }
+    for (auto& [at, z] : found) {
+        const st_coord p = xy(at.first, at.second);
+        if (std::ranges::any_of(edges,
+                                [&](const auto& edge) { return lies_within_edge(p, edge.first, edge.second); })) {
+            z = std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+    return found;
+}
+
+// A vertex of the result that is a vertex of the inputs has its z, or none if they have none.
+void expect_z_kept(const spatialobject& result, std::initializer_list<const spatialobject*> inputs) {
+    const std::map<place, double> z_at = z_by_place(inputs);
+    for_each_curve(result, [&](st_curve& curve) {
+        for (const st_coord& p : vertices_of(curve)) {
+            const auto known = z_at.find({p.x, p.y});
+            if (known == z_at.end() || std::isnan(known->second)) continue;
+            EXPECT_EQ(p.z, known->second) << coords_text(p);
+            if (p.z != known->second) return false;
+        }
+        return true;
+    });
+}
+
 void check_overlays_of(const std::string& first, const std::string& second) {
     SCOPED_TRACE(first + "\n" + second);
     owned_geometry a = geometry_from(first), b = geometry_from(second);
@@ -189,6 +239,7 @@ void check_overlays_of(const std::string& first, const std::string& second) {
     const auto overlay = [&](auto op, owned_geometry& one, owned_geometry& other) {
         owned_geometry out = output_of(op, one.get(), other.get());
         EXPECT_TRUE(has_closed_rings_that_do_not_cross(*out));
+        expect_z_kept(*out, {one.get(), other.get()});
         return out;
     };
     owned_geometry both = overlay(func_geometry_intersect, a, b), rest = overlay(func_geometry_difference, a, b);
@@ -219,6 +270,7 @@ void check_divided_line(const frame& where, uint32_t seed) {
     owned_geometry line = geometry_from(line_text), polygon = geometry_from(polygon_text);
     owned_geometry inside = output_of(func_geometry_intersect, line.get(), polygon.get());
     owned_geometry outside = output_of(func_geometry_difference, line.get(), polygon.get());
+    for (const owned_geometry* piece : {&inside, &outside}) expect_z_kept(**piece, {line.get(), polygon.get()});
     const double error = 20 * slack;
     EXPECT_NEAR(total_length(*inside) + total_length(*outside), total_length(*line), error);
     EXPECT_NEAR(total_length(*output_of(func_geometry_intersect, polygon.get(), line.get())), total_length(*inside),
@@ -265,17 +317,28 @@ private:
         return found;
     }
 
-    void add_ring(const std::vector<border>& sides) {
+    void add_ring(const std::vector<border>& sides, const std::string& hole = "") {
         std::string path;
         for (const border& each : sides) path += ", " + draw_.curve(each.kind, each.vertices);
-        parcels_ += ", Polygon(Path(LIST{" + path.substr(2) + "}))";
+        parcels_ += ", Polygon(Path(LIST{" + path.substr(2) + "})" + hole + ")";
+    }
+
+    // The first parcel that is not cut in two gets a hole bounded by a closed spline, and the hole is a parcel too,
+    // which runs round the spline the other way.
+    std::string hole_in(node cell) {
+        if (std::exchange(has_island_, true)) return "";
+        points ring = draw_.star(xy(cell.first + 0.5, cell.second + 0.5), 5 + draw_.below(3), 0.1, 0.18);
+        const std::string hole = draw_.curve("Curve", ring);
+        std::ranges::reverse(ring);
+        parcels_ += ", Polygon(" + draw_.curve("Curve", ring) + ")";
+        return ", " + hole;
     }
 
     void add_parcel(const std::array<node, 4>& nodes) {
         std::vector<border> sides;
         for (size_t k = 0; k < 4; ++k) sides.push_back(border_between(nodes[k], nodes[(k + 1) % 4]));
         const points &south = sides[0].vertices, &north = sides[2].vertices;
-        if (!t_junctions_ || south.size() > 2 || north.size() > 2) return add_ring(sides);
+        if (!t_junctions_ || south.size() > 2 || north.size() > 2) return add_ring(sides, hole_in(nodes[0]));
         const st_coord low = south[0] + draw_.between(0.3, 0.7) * (south[1] - south[0]);
         const st_coord high = north[0] + draw_.between(0.3, 0.7) * (north[1] - north[0]);
         add_ring({{"Line", {south[0], low, high, north[1]}}, sides[3]});
@@ -284,6 +347,7 @@ private:
 
     sketch draw_;
     bool t_junctions_;
+    bool has_island_ = false;
     std::map<node, st_coord> corners_;
     std::map<std::pair<node, node>, border> borders_;
     std::string parcels_;
@@ -295,6 +359,20 @@ void check_coverage(const frame& where, uint32_t seed) {
     EXPECT_EQ(count_of(outline->primitives), 1u);
     EXPECT_EQ(rings_of(*outline).size(), 1u);
     EXPECT_NEAR(total_area(*outline), total_area(*parcels), slack * total_length(*outline));
+}
+
+// The engine may also keep arcs and splines as curves while it nodes them.
+void check_coverage_with_curves_kept(const frame& where, uint32_t seed) {
+    const std::string text = coverage(where, seed, 15).text();
+    engine_run run(GX_TE_DISSOLVE);
+    run.rules.linearize = 0;
+    run.add(text);
+    ASSERT_EQ(run(), 1);
+    EXPECT_EQ(run.errors, std::vector<int32_t>{});
+    ASSERT_EQ(run.results.size(), 1u);
+    const spatialobject& outline = *run.results[0].geometry;
+    EXPECT_EQ(rings_of(outline).size(), 1u);
+    EXPECT_NEAR(total_area(outline), total_area(*geometry_from(text)), slack * total_length(outline));
 }
 
 void check_buffers_of(const std::string& text, double width) {
@@ -344,6 +422,9 @@ void for_each_frame_and_seed(uint32_t seeds, void (*check)(const frame&, uint32_
 TEST(Invariants, AreasAddUpInEitherOrderAndWhenResultsAreFedBack) { for_each_frame_and_seed(30, check_overlays); }
 TEST(Invariants, ThePiecesOfALineMakeUpTheLine) { for_each_frame_and_seed(30, check_divided_line); }
 TEST(Invariants, ParcelsDissolveToTheirOutline) { for_each_frame_and_seed(1, check_coverage); }
+TEST(Invariants, ParcelsDissolveToTheirOutlineWithCurvesKept) {
+    for_each_frame_and_seed(1, check_coverage_with_curves_kept);
+}
 TEST(Invariants, ABufferHoldsItsInputAndEveryNarrowerBuffer) { for_each_frame_and_seed(4, check_buffers); }
 TEST(Invariants, TheBufferOfATangledRingHoldsAllThatIsNearIt) { for_each_frame_and_seed(6, check_tangle_buffer); }
 
@@ -384,6 +465,28 @@ TEST(Intersection, KeepsAPieceBesideAnEdgeThatIsAllButLevel) {
 TEST(Dissolve, KeepsAHoleThatPokesOutOfItsExterior) {
     owned_geometry polygon = geometry_from("Polygon(Line(0 0, 9 0, 9 9, 0 9, 0 0), Line(4 4, 9.0000001 5, 4 6, 4 4))");
     EXPECT_NEAR(total_area(*output_of(func_dissolve, polygon.get())), 81 - 5, 1e-6);
+}
+
+// The island runs the other way round its spline from the hole.
+TEST(Dissolve, FillsAHoleWithTheClosedSplineThatBoundsIt) {
+    owned_geometry parcels = geometry_from(
+        "LIST{Polygon(Line(500000 4000000, 500010 4000000, 500010 4000010, 500000 4000010, 500000 4000000), "
+        "Curve(500003 4000003, 500007 4000003, 500007 4000007, 500003 4000007, 500003 4000003)), "
+        "Polygon(Curve(500003 4000003, 500003 4000007, 500007 4000007, 500007 4000003, 500003 4000003))}");
+    owned_geometry outline = output_of(func_dissolve, parcels.get());
+    EXPECT_EQ(rings_of(*outline).size(), 1u);
+    EXPECT_NEAR(total_area(*outline), 100, 1e-6);
+}
+
+// Each parcel gives the tangents of the border the way it runs, the one as the mirror image of the other's.
+TEST(Dissolve, MergesParcelsAlongASplineWithGivenTangents) {
+    owned_geometry parcels = geometry_from(
+        "LIST{Polygon(Path(LIST{Curve(Point(3 2), Points(0 0, 5 1.25, 10 0), Point(13 -2)), "
+        "Line(10 0, 10 -10, 0 -10, 0 0)})), Polygon(Path(LIST{Curve(Point(7 2), Points(10 0, 5 1.25, 0 0), "
+        "Point(-3 -2)), Line(0 0, 0 10, 10 10, 10 0)}))}");
+    owned_geometry outline = output_of(func_dissolve, parcels.get());
+    EXPECT_EQ(rings_of(*outline).size(), 1u);
+    EXPECT_NEAR(total_area(*outline), 200, 1e-6);
 }
 
 TEST(Buffer, TakesAStraightArcWithinAStringAsALine) {

@@ -9,6 +9,7 @@
 #include "engine/noding/chain_views.hpp"
 #include "engine/noding/coord_refs.hpp"
 #include "engine/noding/duplicates.hpp"
+#include "engine/noding/rounding.hpp"
 #include "runtime/report.hpp"
 
 namespace {
@@ -299,7 +300,10 @@ int gx_te_identical_arc_merger(gx_te_chain& a, gx_te_chain& b, const double* tol
     if (!circle) return 1;
 
     const double reach = tol ? *tol : std::max(engine_tolerance, larger_tol(span->b));
-    const auto is_on_a = [&](const st_coord& p) { return lies_near_arc(p, *arc_a, *circle, reach); };
+    // A point placed on the arc, such as its middle, lies off the fitted circle by as much as rounding leaves it.
+    const auto is_on_a = [&](const st_coord& p) {
+        return lies_near_arc(p, *arc_a, *circle, std::max(reach, rounding_at(p)));
+    };
     return !std::ranges::all_of(*arc_b, is_on_a) || merge(a, b, same);
 }
 

@@ -27,6 +27,9 @@ TEST(Identical, WhichChainSurvives) {
     const shape zigzag{path, {{0, 0}, {1, 1}, {1, -1}, {2, 0}}};
     const shape half_circle{arc, {{1, 0}, {0, 1}, {-1, 0}}, 1};
     const shape spline{curve, {{0, 0}, {1, 1}, {2, 0}}};
+    // On a map one step of a double exceeds the tolerance, and each copy of the border has its middle placed anew.
+    const test_point west{500116.70298091206, 4000106.5106231878}, east{500119.50527805096, 4000119.0252344143};
+    const shape map_arc{arc, {west, {500118.85500615521, 4000112.5997909727}, east}};
     const shape base{line, {{0, 0}, {2, 0}}};
     const struct {
         const char* name;
@@ -45,6 +48,11 @@ TEST(Identical, WhichChainSurvives) {
         {"mirrored spline", gx_te_identical_curves, spline, {curve, {{0, 0}, {1, -1}, {2, 0}}}, both},
         {"straight spline", gx_te_identical_curve_line, {curve, {{0, 0}, {1, 0}, {2, 0}}}, base, first},
         {"opposite arcs", gx_te_identical_arcs, half_circle, {arc, {{-1, 0}, {0.6, 0.8}, {1, 0}}, 1}, first},
+        {"opposite arcs on a map",
+         gx_te_identical_arcs,
+         map_arc,
+         {arc, {east, {500118.85500615492, 4000112.5997909727}, west}},
+         first},
         {"other half", gx_te_identical_arcs, half_circle, {arc, {{-1, 0}, {0, -1}, {1, 0}}, 1}, both},
         {"part of an arc", gx_te_identical_arc_merger, half_circle, {arc, {{1, 0}, {0.6, 0.8}, {0, 1}}, 1}, both},
         {"chord", gx_te_identical_arc_line, half_circle, {line, {{1, 0}, {-1, 0}}}, both},
