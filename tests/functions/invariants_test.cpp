@@ -386,6 +386,12 @@ TEST(Dissolve, KeepsAHoleThatPokesOutOfItsExterior) {
     EXPECT_NEAR(total_area(*output_of(func_dissolve, polygon.get())), 81 - 5, 1e-6);
 }
 
+// The ring touches itself at (1 0), and the hole that it so encloses leaves by an edge 5e-9 from the ring's own.
+TEST(Dissolve, KeepsAHoleThatARingEnclosesBesideItsOwnEdge) {
+    owned_geometry polygon = geometry_from("Polygon(Line(0 1, 1 3, 3 3, 3 1, 1 0, 2 1, 1 2, 0.000000005 1, 1 0, 0 1))");
+    EXPECT_NEAR(total_area(*output_of(func_dissolve, polygon.get())), 6.5 - 2, 1e-6);
+}
+
 TEST(Buffer, TakesAStraightArcWithinAStringAsALine) {
     owned_geometry string = geometry_from("CircularArc(0 0, 2 0, 4 0, 7 3, 4 6)");
     EXPECT_NEAR(total_area(*output_of(func_buffer, string.get(), 1.0, 0.0)), 8 + 7 * std::numbers::pi, 0.05);
