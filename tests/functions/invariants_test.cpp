@@ -381,6 +381,13 @@ TEST(Intersection, KeepsAPieceBesideAnEdgeThatIsAllButLevel) {
         "0.4 0.7999999999999999)");
 }
 
+// Noding moves the second polygon's vertex near (0 1) onto the first one's, further than the tolerance of a point test;
+// the first polygon's edge that ends there still lies outside the second.
+TEST(SymmetricDifference, KeepsAnEdgeThatEndsWhereAVertexWasMovedTo) {
+    check_overlays_of("Polygon(Line(-0.00000001 1, -2 3, 1 6, 4 3, 1 0, -0.00000001 1))",
+                      "Polygon(Line(2 2, 0 3, -2 2, -1 0, 0.00000001 1, 1 1, 2 2))");
+}
+
 TEST(Dissolve, KeepsAHoleThatPokesOutOfItsExterior) {
     owned_geometry polygon = geometry_from("Polygon(Line(0 0, 9 0, 9 9, 0 9, 0 0), Line(4 4, 9.0000001 5, 4 6, 4 4))");
     EXPECT_NEAR(total_area(*output_of(func_dissolve, polygon.get())), 81 - 5, 1e-6);
