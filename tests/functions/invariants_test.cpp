@@ -388,6 +388,20 @@ TEST(SymmetricDifference, KeepsAnEdgeThatEndsWhereAVertexWasMovedTo) {
                       "Polygon(Line(2 2, 0 3, -2 2, -1 0, 0.00000001 1, 1 1, 2 2))");
 }
 
+// The same, where that edge starts outside the second polygon's ring as it was given. The first operand is the box and,
+// over it, a polygon that reaches below it to the vertex near (1 -2).
+TEST(Intersection, KeepsAnEdgeThatStartsWhereAVertexWasMovedTo) {
+    owned_geometry overlapping = geometry_from(
+        "LIST{Box(0 -1, 6 5), Polygon(Line(5 2, 3 5, 0 2, 0.99999999131185102 -1.9999999958886447, 3 0, 5 2))}");
+    owned_geometry other =
+        geometry_from("Polygon(Line(6 2, 3 5, 0 -1, 1.0000000089894527 -1.9999999978792835, 3 1, 4 1, 6 2))");
+    const double common_below_the_box = 11.0 / 24, other_below_the_box = 5.0 / 6, first_below_the_box = 5.0 / 8;
+    const double common = 15 - other_below_the_box + common_below_the_box;
+    EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, overlapping.get(), other.get())), common, 1e-6);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_difference, overlapping.get(), other.get())),
+                36 + first_below_the_box - common, 1e-6);
+}
+
 TEST(Dissolve, KeepsAHoleThatPokesOutOfItsExterior) {
     owned_geometry polygon = geometry_from("Polygon(Line(0 0, 9 0, 9 9, 0 9, 0 0), Line(4 4, 9.0000001 5, 4 6, 4 4))");
     EXPECT_NEAR(total_area(*output_of(func_dissolve, polygon.get())), 81 - 5, 1e-6);

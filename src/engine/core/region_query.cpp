@@ -201,9 +201,11 @@ private:
 
     region_relation relation_of_vertices(const gx_te_chain& ring, bool is_hole) {
         bool touched = false, strayed = false;
-        for (const st_coord& point : points_) {
+        for (size_t k = 0; k < points_.size(); ++k) {
+            const st_coord point = points_[k];
             region_relation relation = locate(point, ring);
-            if (relation == region_relation::inside && is_node_of(ring, point)) relation = region_relation::on_vertex;
+            const bool is_end = k == 0 || k + 1 == points_.size();
+            if (!is_contact(relation) && is_end && is_node_of(ring, point)) relation = region_relation::on_vertex;
             if (relation == region_relation::inside) return relation;
             (is_contact(relation) ? touched : strayed) = true;
             if (strayed && !query_.touch) return region_relation::outside;
@@ -212,8 +214,8 @@ private:
         return touched && !(is_hole && strayed) ? region_relation::on_edge : region_relation::outside;
     }
 
-    // Clustering may move a vertex of the ring further than the point tolerance, and the ring does not show that. A
-    // point where one of its edges ends lies on it all the same.
+    // Clustering may move a vertex of the ring further than the point tolerance, and the ring does not show that. An
+    // end of the query where one of the ring's edges ends lies on it all the same.
     bool is_node_of(const gx_te_chain& ring, const st_coord& point) {
         const std::optional<bool> is_shared = index_.has_edge_ending_at(ring.pid, point);
         if (!is_shared) out_of_memory_ = true;
