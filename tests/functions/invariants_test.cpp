@@ -373,6 +373,20 @@ TEST(Intersection, FailsRatherThanLoseItsArea) {
     EXPECT_TRUE(result == VXGEO_UNDETERMINED || std::fabs(total_area(*common) - 3) < 1e-6);
 }
 
+// The hole of the second operand shares an edge with a hole of the first, but for 4.5e-9 at one end; the faces of the
+// intersection leave a sliver there, which merging them must not spread over the hole.
+TEST(Intersection, FailsRatherThanFillAHoleWhenItMergesItsFaces) {
+    owned_geometry overlapping = geometry_from(
+        "LIST{Polygon(Line(0 3, 3 6, 6 3, 3 0, 0 3)), "
+        "Polygon(Line(0 0, 0 4, 4 4, 4 0, 0 0), Line(3 2, 2 3, 1 2, 1.9999999955440706 1, 3 2))}");
+    owned_geometry holed = geometry_from("Polygon(Line(-3 -3, -3 9, 9 9, 9 -3, -3 -3), Line(4 1, 3 2, 2 1, 3 0, 4 1))");
+    owned_geometry common;
+    int result = VXGEO_FALSE;
+    func_geometry_intersect(overlapping.get(), holed.get(), common.get(), &result);
+    const double square_and_diamond = 16 + 18 - 10.5, hole = 2;
+    EXPECT_TRUE(result == VXGEO_UNDETERMINED || std::fabs(total_area(*common) - (square_and_diamond - hole)) < 1e-6);
+}
+
 // The ray from the western piece meets the eastern one where an edge rises by one step of rounding.
 TEST(Intersection, KeepsAPieceBesideAnEdgeThatIsAllButLevel) {
     check_overlays_of(
