@@ -387,6 +387,17 @@ TEST(Intersection, FailsRatherThanFillAHoleWhenItMergesItsFaces) {
     EXPECT_TRUE(result == VXGEO_UNDETERMINED || std::fabs(total_area(*common) - (square_and_diamond - hole)) < 1e-6);
 }
 
+// The first polygon of the list fills the hole of the second, and the edge that they share runs along the other
+// operand's border, which lies wholly within the list.
+TEST(Intersection, CoversAHoleThatAnotherPolygonOfItsOperandFillsInEitherOrder) {
+    owned_geometry list = geometry_from(
+        "LIST{Polygon(Line(2 0, 3 1, 3 3, 0 3, 0 0, 2 0)), "
+        "Polygon(Line(-3 -3, -3 6, 6 6, 6 -3, -3 -3), Line(3 1, 2 2, 1 1, 2 0, 3 1))}");
+    owned_geometry other = geometry_from("Polygon(Line(0 -2, 4 2, 0 5, -2 2, 0 -2))");
+    EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, list.get(), other.get())), 21, 1e-9);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, other.get(), list.get())), 21, 1e-9);
+}
+
 // The ray from the western piece meets the eastern one where an edge rises by one step of rounding.
 TEST(Intersection, KeepsAPieceBesideAnEdgeThatIsAllButLevel) {
     check_overlays_of(
