@@ -123,6 +123,7 @@ int func_geometry_intersect(spatialobject* a, spatialobject* b, spatialobject* o
     reset_output(*out, a->csid);
     if (!func_dissolve(faces.get(), out, result)) return answer_with(result, VXGEO_UNDETERMINED);
     if (*result != VXGEO_TRUE || keeps_the_area(*faces, *out)) return 1;
+    vxgeo_free_geometry(out);
     reset_output(*out, a->csid);
     reporter{intersect_source}.engine_fault();
     return answer_with(result, VXGEO_UNDETERMINED);
