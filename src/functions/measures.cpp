@@ -13,16 +13,6 @@ bool area_calc(st_path& ring, double& sum) {
     return true;
 }
 
-// What could be measured is added even when the polygon fails.
-bool add_polygon_area(st_polygon& polygon, double& sum) {
-    double exterior = 0, holes = 0;
-    const bool measured = area_calc(polygon.exterior, exterior) &&
-                          std::ranges::all_of(holes_of(polygon), [&](st_path& hole) { return area_calc(hole, holes); });
-    sum += exterior - holes;
-    if (measured && holes > exterior) return reporter{"func_area"}(error_code::holes_exceed_exterior);
-    return measured;
-}
-
 int measure_curves(function_name function, measured_kind kind, measured_in space, const spatialobject* g, double* value,
                    int* result) {
     const auto call = check_measure(function, g, kind, space, value, result);
@@ -41,6 +31,15 @@ bool is_of_kind(const spatialobject& geometry, measured_kind kind) {
 }
 
 }  // namespace
+
+bool add_polygon_area(st_polygon& polygon, double& sum) {
+    double exterior = 0, holes = 0;
+    const bool measured = area_calc(polygon.exterior, exterior) &&
+                          std::ranges::all_of(holes_of(polygon), [&](st_path& hole) { return area_calc(hole, holes); });
+    sum += exterior - holes;
+    if (measured && holes > exterior) return reporter{"func_area"}(error_code::holes_exceed_exterior);
+    return measured;
+}
 
 bool is_single_point(const spatialobject* geometry, measured_in space) {
     const st_point* const point = vxgeo_have_point(geometry);

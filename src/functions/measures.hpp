@@ -7,6 +7,10 @@
 enum class measured_kind { polygons, lines, single_line };
 enum class measured_in { plane, space };
 
+// Adds the polygon's area, exterior less holes, to `sum`. What could be measured is added even when the polygon fails,
+// which it does, with a report, for an unusable ring or holes larger than the exterior.
+bool add_polygon_area(st_polygon& polygon, double& sum);
+
 // Whether the geometry is exactly one point, which in space must have a z.
 bool is_single_point(const spatialobject* geometry, measured_in space);
 

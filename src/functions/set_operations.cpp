@@ -1,6 +1,8 @@
 // The overlays: intersection, union, differences, cutting and boundary. Each comes down to one engine run, over two
 // operands, over a list, or over the primitives of one geometry.
+#include "cogo/tolerance.hpp"
 #include "functions/engine_call.hpp"
+#include "functions/measures.hpp"
 #include "functions/operators.hpp"
 #include "geometry/records.hpp"
 #include "vxgeo/predicates.h"
@@ -73,6 +75,25 @@ bool is_dissolved(const spatialobject& intersection, const gx_te_statistics& sta
     return counts.polygons == counts.total && stats.outputs[GX_TE_COUNT_INNER_BORDERS] == 0;
 }
 
+// How far merging the faces of an intersection may move its border, in closing the slivers between them.
+constexpr double widest_closed_sliver = 10 * default_work_tolerance;
+
+double polygon_area(spatialobject& geometry) {
+    double area = 0;
+    for (st_geometric_primitive& primitive : primitives_of(geometry)) {
+        if (primitive.type == VXGEO_POLYGON) add_polygon_area(primitive.body.polygon, area);
+    }
+    return area;
+}
+
+// The faces of an intersection do not overlap, so merging them keeps their area but for the slivers that it closes. A
+// face gained or lost means that a sliver was closed the wrong way, onto both of its sides.
+bool keeps_the_area(spatialobject& faces, spatialobject& merged) {
+    double rims = 0;
+    for_each_curve(faces, [&](st_curve& curve) { return vxgeo_sum_length(&curve, &rims) != 0; });
+    return std::fabs(polygon_area(merged) - polygon_area(faces)) <= widest_closed_sliver * rims;
+}
+
 bool is_empty_or_usable(const spatialobject* input) { return input && (!has_primitives(input) || is_usable(input)); }
 
 // Whether `shared` lies on the boundaries of a and b; returns and answers as a predicate does.
@@ -100,7 +121,12 @@ int func_geometry_intersect(spatialobject* a, spatialobject* b, spatialobject* o
 
     owned_geometry faces(*out);
     reset_output(*out, a->csid);
-    return func_dissolve(faces.get(), out, result) ? 1 : answer_with(result, VXGEO_UNDETERMINED);
+    if (!func_dissolve(faces.get(), out, result)) return answer_with(result, VXGEO_UNDETERMINED);
+    if (*result != VXGEO_TRUE || keeps_the_area(*faces, *out)) return 1;
+    vxgeo_free_geometry(out);
+    reset_output(*out, a->csid);
+    reporter{intersect_source}.engine_fault();
+    return answer_with(result, VXGEO_UNDETERMINED);
 }
 
 int func_geometry_intersect_bylist(nlst* list, spatialobject* out, int* result) {

@@ -454,12 +454,58 @@ TEST(Intersection, FailsRatherThanLoseItsArea) {
     EXPECT_TRUE(result == VXGEO_UNDETERMINED || std::fabs(total_area(*common) - 3) < 1e-6);
 }
 
+// The hole of the second operand shares an edge with a hole of the first, but for 4.5e-9 at one end; the faces of the
+// intersection leave a sliver there, which merging them must not spread over the hole.
+TEST(Intersection, FailsRatherThanFillAHoleWhenItMergesItsFaces) {
+    owned_geometry overlapping = geometry_from(
+        "LIST{Polygon(Line(0 3, 3 6, 6 3, 3 0, 0 3)), "
+        "Polygon(Line(0 0, 0 4, 4 4, 4 0, 0 0), Line(3 2, 2 3, 1 2, 1.9999999955440706 1, 3 2))}");
+    owned_geometry holed = geometry_from("Polygon(Line(-3 -3, -3 9, 9 9, 9 -3, -3 -3), Line(4 1, 3 2, 2 1, 3 0, 4 1))");
+    owned_geometry common;
+    int result = VXGEO_FALSE;
+    func_geometry_intersect(overlapping.get(), holed.get(), common.get(), &result);
+    const double square_and_diamond = 16 + 18 - 10.5, hole = 2;
+    EXPECT_TRUE(result == VXGEO_UNDETERMINED || std::fabs(total_area(*common) - (square_and_diamond - hole)) < 1e-6);
+}
+
+// The first polygon of the list fills the hole of the second, and the edge that they share runs along the other
+// operand's border, which lies wholly within the list.
+TEST(Intersection, CoversAHoleThatAnotherPolygonOfItsOperandFillsInEitherOrder) {
+    owned_geometry list = geometry_from(
+        "LIST{Polygon(Line(2 0, 3 1, 3 3, 0 3, 0 0, 2 0)), "
+        "Polygon(Line(-3 -3, -3 6, 6 6, 6 -3, -3 -3), Line(3 1, 2 2, 1 1, 2 0, 3 1))}");
+    owned_geometry other = geometry_from("Polygon(Line(0 -2, 4 2, 0 5, -2 2, 0 -2))");
+    EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, list.get(), other.get())), 21, 1e-9);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, other.get(), list.get())), 21, 1e-9);
+}
+
 // The ray from the western piece meets the eastern one where an edge rises by one step of rounding.
 TEST(Intersection, KeepsAPieceBesideAnEdgeThatIsAllButLevel) {
     check_overlays_of(
         "Polygon(Box(0.3 0.7, 0.9000000000000001 1.3), Triangle(0.5 1, 0.8 0.7, 0.4 1.2))",
         "Polygon(0.4 0.7999999999999999, 0.8 0.7999999999999999, 0.9000000000000001 0.7999999999999999, 0.8 1.2, "
         "0.4 0.7999999999999999)");
+}
+
+// Noding moves the second polygon's vertex near (0 1) onto the first one's, further than the tolerance of a point test;
+// the first polygon's edge that ends there still lies outside the second.
+TEST(SymmetricDifference, KeepsAnEdgeThatEndsWhereAVertexWasMovedTo) {
+    check_overlays_of("Polygon(Line(-0.00000001 1, -2 3, 1 6, 4 3, 1 0, -0.00000001 1))",
+                      "Polygon(Line(2 2, 0 3, -2 2, -1 0, 0.00000001 1, 1 1, 2 2))");
+}
+
+// The same, where that edge starts outside the second polygon's ring as it was given. The first operand is the box and,
+// over it, a polygon that reaches below it to the vertex near (1 -2).
+TEST(Intersection, KeepsAnEdgeThatStartsWhereAVertexWasMovedTo) {
+    owned_geometry overlapping = geometry_from(
+        "LIST{Box(0 -1, 6 5), Polygon(Line(5 2, 3 5, 0 2, 0.99999999131185102 -1.9999999958886447, 3 0, 5 2))}");
+    owned_geometry other =
+        geometry_from("Polygon(Line(6 2, 3 5, 0 -1, 1.0000000089894527 -1.9999999978792835, 3 1, 4 1, 6 2))");
+    const double common_below_the_box = 11.0 / 24, other_below_the_box = 5.0 / 6, first_below_the_box = 5.0 / 8;
+    const double common = 15 - other_below_the_box + common_below_the_box;
+    EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, overlapping.get(), other.get())), common, 1e-6);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_difference, overlapping.get(), other.get())),
+                36 + first_below_the_box - common, 1e-6);
 }
 
 TEST(Dissolve, KeepsAHoleThatPokesOutOfItsExterior) {
@@ -487,6 +533,12 @@ TEST(Dissolve, MergesParcelsAlongASplineWithGivenTangents) {
     owned_geometry outline = output_of(func_dissolve, parcels.get());
     EXPECT_EQ(rings_of(*outline).size(), 1u);
     EXPECT_NEAR(total_area(*outline), 200, 1e-6);
+}
+
+// The ring touches itself at (1 0), and the hole that it so encloses leaves by an edge 5e-9 from the ring's own.
+TEST(Dissolve, KeepsAHoleThatARingEnclosesBesideItsOwnEdge) {
+    owned_geometry polygon = geometry_from("Polygon(Line(0 1, 1 3, 3 3, 3 1, 1 0, 2 1, 1 2, 0.000000005 1, 1 0, 0 1))");
+    EXPECT_NEAR(total_area(*output_of(func_dissolve, polygon.get())), 6.5 - 2, 1e-6);
 }
 
 TEST(Buffer, TakesAStraightArcWithinAStringAsALine) {

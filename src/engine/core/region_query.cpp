@@ -201,14 +201,27 @@ private:
 
     region_relation relation_of_vertices(const gx_te_chain& ring, bool is_hole) {
         bool touched = false, strayed = false;
-        for (const st_coord& point : points_) {
-            const region_relation relation = locate(point, ring);
+        for (size_t k = 0; k < points_.size(); ++k) {
+            const st_coord point = points_[k];
+            region_relation relation = locate(point, ring);
+            const bool is_end = points_.size() > 1 && (k == 0 || k + 1 == points_.size());
+            if (!is_contact(relation) && is_end && is_node_of(ring, point)) relation = region_relation::on_vertex;
             if (relation == region_relation::inside) return relation;
             (is_contact(relation) ? touched : strayed) = true;
             if (strayed && !query_.touch) return region_relation::outside;
         }
         // To touch a hole from outside is not to lie in it.
         return touched && !(is_hole && strayed) ? region_relation::on_edge : region_relation::outside;
+    }
+
+    // Clustering may move a vertex of the ring further than the point tolerance, and the ring does not show that. An
+    // end of a chain where one of the ring's edges ends lies on it all the same. A lone point only decides a point
+    // result, which such a move cannot turn into a face gained or lost.
+    bool is_node_of(const gx_te_chain& ring, const st_coord& point) {
+        if (!boxes_meet(box_of(point), box_of(ring.mer))) return false;
+        const std::optional<bool> is_shared = index_.has_edge_ending_at(ring.pid, point);
+        if (!is_shared) out_of_memory_ = true;
+        return is_shared.value_or(false);
     }
 
     // From the ring as it has been bent to meet the ends of the chain; 0 if it has not been.

@@ -109,7 +109,7 @@ bool note_filled_holes(chain_sides one, chain_sides other, scratch_list<gx_te_pa
     return true;
 }
 
-int gx_te_duplicates_merge_sides(chain_sides survivor, chain_sides victim) {
+int gx_te_duplicates_merge_sides(chain_sides survivor, chain_sides victim, bool& filled_a_hole) {
     for (nlst* list : {survivor.left, survivor.right, victim.left, victim.right}) gx_te_parents_compress(list);
     scratch_list<gx_te_parent> filled;
     if (!note_filled_holes(survivor, victim, filled) || !note_filled_holes(victim, survivor, filled) ||
@@ -117,6 +117,7 @@ int gx_te_duplicates_merge_sides(chain_sides survivor, chain_sides victim) {
         !gx_te_merge_parents_lists(survivor.right, victim.right)) {
         return 0;
     }
+    filled_a_hole = !filled.empty();
     for (nlst* list : {survivor.left, survivor.right}) {
         gx_te_parents_compress(list);
         for (const gx_te_parent& hole : filled) {
@@ -137,10 +138,11 @@ bool run_opposite_ways(gx_te_chain& a, gx_te_chain& b) {
     return squared_distance(*of_a->first, *of_b->last) < squared_distance(*of_a->first, *of_b->first);
 }
 
-int gx_te_duplicates_merge_parents(gx_te_chain& victim, gx_te_chain& survivor) {
+int gx_te_duplicates_merge_parents(gx_te_chain& victim, gx_te_chain& survivor, bool& filled_a_hole) {
     const chain_sides kept{survivor.left, survivor.right};
-    return run_opposite_ways(survivor, victim) ? gx_te_duplicates_merge_sides(kept, {victim.right, victim.left})
-                                               : gx_te_duplicates_merge_sides(kept, {victim.left, victim.right});
+    return run_opposite_ways(survivor, victim)
+               ? gx_te_duplicates_merge_sides(kept, {victim.right, victim.left}, filled_a_hole)
+               : gx_te_duplicates_merge_sides(kept, {victim.left, victim.right}, filled_a_hole);
 }
 
 bool append_as_boundary(std::span<const gx_te_parent> parents, nlst*& side) {
@@ -184,10 +186,14 @@ int test_neighbours(chain_sweep& sweep, int32_t row, double tol, Test test) {
 
 int merge_chain_into(gx_te_chain& survivor, gx_te_chain& victim) {
     if (!is_live(survivor) || !is_live(victim)) return 1;
-    if (!gx_te_duplicates_merge_parents(victim, survivor)) return 0;
+    bool filled_a_hole = false;
+    if (!gx_te_duplicates_merge_parents(victim, survivor, filled_a_hole)) return 0;
     survivor.lookup = std::min(survivor.lookup, victim.lookup);
     survivor.lookup_max = std::max(survivor.lookup_max, victim.lookup_max);
-    survivor.pid = survivor.pid != 0 && victim.pid != 0 ? std::max(survivor.pid, victim.pid) : 0;
+    // Where a hole is filled the chain no longer tells which side its input covers: it has left that to the regions,
+    // so no ring may be passed over as the chain's own.
+    const bool has_one_owner = survivor.pid != 0 && victim.pid != 0 && !filled_a_hole;
+    survivor.pid = has_one_owner ? std::max(survivor.pid, victim.pid) : 0;
     victim.status = chain_status::deleted;
     return 1;
 }

@@ -198,10 +198,29 @@ private:
         return true;
     }
 
+    // A loop inside another is a hole in it, or an island in a hole. Its parents say which, so that where noding lays
+    // it on another loop of the ring the sliver between them closes instead of spreading the input over both sides.
     bool nest(uint32_t outer, uint32_t inner) {
         sides_[inner] = drop_inner_ ? chain_side::none : sides_[outer];
-        if (drop_inner_) pieces_[inner].status = chain_status::invalid;
-        return drop_inner_ || gx_te_split_chain_flip_parents(pieces_[inner], sides_[inner]);
+        if (drop_inner_) {
+            pieces_[inner].status = chain_status::invalid;
+            return true;
+        }
+        gx_te_chain& piece = pieces_[inner];
+        const bool in_a_hole = has_parent_flagged(pieces_[outer], GX_TE_PARENT_HOLE);
+        const bool has_one_side = sides_[inner] == chain_side::left || sides_[inner] == chain_side::right;
+        if (!gx_te_split_chain_flip_parents(piece, sides_[inner])) return false;
+        if (has_one_side && !has_parent_flagged(piece, GX_TE_PARENT_SPIKE)) mark_as_hole(piece, !in_a_hole);
+        return true;
+    }
+
+    static void mark_as_hole(gx_te_chain& piece, bool hole) {
+        for (nlst* list : {piece.left, piece.right}) {
+            for (gx_te_parent& parent : parents_in(list)) {
+                hole ? gx_te_parent_flag_set(parent, GX_TE_PARENT_HOLE)
+                     : gx_te_parent_flag_clear(parent, GX_TE_PARENT_HOLE);
+            }
+        }
     }
 
     std::span<gx_te_chain> pieces_;
