@@ -88,12 +88,14 @@ bool stays_clear_of(double y, const st_coord& a, const st_coord& b) {
 
 // The nearest point of the line at p's height, with p's z; the line's first vertex when there is none.
 st_coord snapped_onto(std::span<const st_coord> line, const mer& box, const st_coord& p) {
-    if (line.empty() || touches_vertex_run(p, line)) return p;
+    if (line.empty()) return p;
     const st_coord left{box.xmin - search_margin, p.y, box.zmin};
     const st_coord right{box.xmax + search_margin, p.y, box.zmax};
     st_coord nearest = line.front();
     bool found = false;
     for (size_t i = 1; i < line.size(); ++i) {
+        // A point already on the line stays; asking each segment on the way saves a pass over a long line.
+        if (vxgeo_touch_coord_segment(p, line[i - 1], line[i])) return p;
         st_coord hit;
         if (stays_clear_of(p.y, line[i - 1], line[i])) continue;
         if (!gx_cogo_int_vec_vec(&left, &right, &line[i - 1], &line[i], &hit)) continue;

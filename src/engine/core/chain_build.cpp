@@ -17,6 +17,13 @@ constexpr double coordinate_resolution = 1e14;
 
 constexpr size_t arc_points = 3;
 
+// Whether the second half of the vertices runs back over the first, each within the tolerance of its mirror.
+bool retraces_itself(std::span<const gx_te_coord> vertices, double tol) {
+    const size_t outward = (vertices.size() + 1) / 2;
+    const auto same = [tol](const st_coord& a, const st_coord& b) { return same_fuzzy_point(a, b, tol); };
+    return std::equal(vertices.data(), vertices.data() + outward, vertices.rbegin(), same);
+}
+
 // Compacts two or more points so that none is `near` the one kept before it, and returns how many are left. The
 // last point always stays: when it is too near, the one kept before it goes instead, even if that is the first.
 template <class Point, class Near>
@@ -199,8 +206,9 @@ int gx_te_geo_chain_path_check(gx_te_chain& chain, bool remove_duplicates, doubl
         chain.type = chain_type::line;
         return 1;
     }
+    // Only a ring that retraces itself can be folded, so its area is needed only then.
     const bool flat_ring = same_fuzzy_point_3d(vertices.front(), vertices.back(), tol) &&
-                           std::fabs(gx_te_geo_chain_area(chain)) <= negligible_area;
+                           retraces_itself(vertices, tol) && std::fabs(gx_te_geo_chain_area(chain)) <= negligible_area;
     return !flat_ring || gx_te_geo_chain_spike_check(chain, nullptr, true, tol);
 }
 
@@ -210,9 +218,8 @@ int gx_te_geo_chain_spike_check(gx_te_chain& chain, bool* is_spike, bool fold, d
     if (!is_live(chain) || vertices.size() < (is_node(chain) ? 1 : 2)) return mark(chain, chain_status::deleted);
     if (vertices.size() < 3) return 1;
 
+    if (!retraces_itself(vertices, tol)) return 1;
     const size_t outward = (vertices.size() + 1) / 2;
-    const auto same = [tol](const st_coord& a, const st_coord& b) { return same_fuzzy_point(a, b, tol); };
-    if (!std::equal(vertices.data(), vertices.data() + outward, vertices.rbegin(), same)) return 1;
     if (is_spike) *is_spike = true;
     if (outward > 2 && !fold) return 1;
 
