@@ -180,7 +180,7 @@ int chain_sweep::prepared_spline(int32_t row, const gx_te_cogo_curve& shape, con
     const auto place = static_cast<uint32_t>(row);
     if (place >= splines_.size() && !splines_.resize(place + 1, nullptr)) return GX_TE_COGO_NO_MEMORY;
     spline*& kept = splines_[place];
-    if (!kept || !kept->has_shape(shape)) {
+    if (!kept || kept->status == GX_TE_COGO_NO_MEMORY || !kept->has_shape(shape)) {
         destroy(std::exchange(kept, nullptr));
         kept = create<spline>();
         if (!kept || !kept->prepare(shape)) return GX_TE_COGO_NO_MEMORY;

@@ -49,16 +49,16 @@ int with_prepared_curve(indexed_chain curve, Project project) {
     curve_view view;
     if (!gx_te_form_curve(curve.chain, view, false)) return 0;
     if (view.skip) return 1;
-    const auto project_if_prepared = [&](int status, const prepared_curve_projection& spline) {
-        return status == GX_TE_COGO_OK ? project(spline) : status != GX_TE_COGO_NO_MEMORY;
+    const auto project_if_prepared = [&](int status, const prepared_curve_projection* spline) {
+        return status == GX_TE_COGO_OK ? project(*spline) : status != GX_TE_COGO_NO_MEMORY;
     };
     if (curve.sweep) {
         const prepared_curve_projection* kept = nullptr;
         const int status = curve.sweep->prepared_spline(curve.chain.id, view.shape, kept);
-        return project_if_prepared(status, *kept);
+        return project_if_prepared(status, kept);
     }
     prepared_curve_projection spline;
-    return project_if_prepared(spline.prepare(view.shape, nullptr), spline);
+    return project_if_prepared(spline.prepare(view.shape, nullptr), &spline);
 }
 
 // ---- Kernels. Each chain's ends, or for a PATH all its vertices, go onto the other chain.
