@@ -1,6 +1,11 @@
 // The search along the links, and the decision to leave it for an index.
 #include "engine/noding/chain_sweep.hpp"
 
+#include <algorithm>
+#include <bit>
+
+#include "cogo/curve_projection.hpp"
+#include "cogo/polyline.hpp"
 #include "engine/core/links.hpp"
 #include "engine/noding/sweep_index.hpp"
 #include "runtime/numeric.hpp"
@@ -41,6 +46,34 @@ struct chain_sweep::segment_index {
     box_index runs;
 };
 
+// A spline prepared from a copy of the shape, which also tells whether the chain still has that shape.
+struct chain_sweep::spline {
+    owned_list<st_coord> points;
+    gx_te_cogo_curve shape{};
+    int status = GX_TE_COGO_NO_MEMORY;
+    prepared_curve_projection projection;
+
+    // Bit for bit, so that a NaN matches itself and the spline is exactly the one the shape would give.
+    bool has_shape(const gx_te_cogo_curve& other) const {
+        const auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+        const auto same_point = [&](const st_coord& p, const st_coord& q) {
+            return same(p.x, q.x) && same(p.y, q.y) && same(p.z, q.z);
+        };
+        return other.count == shape.count && other.tangent_mode == shape.tangent_mode &&
+               same(other.start_tangent, shape.start_tangent) && same(other.end_tangent, shape.end_tangent) &&
+               std::ranges::equal(counted_span(other.points, other.count), counted_span(shape.points, shape.count),
+                                  same_point);
+    }
+
+    bool prepare(const gx_te_cogo_curve& given) {
+        if (!points.append_all(counted_span(static_cast<const st_coord*>(given.points), given.count))) return false;
+        shape = given;
+        shape.points = points.data();
+        status = projection.prepare(shape, nullptr);
+        return true;
+    }
+};
+
 chain_sweep::chain_sweep(nlst* chains) : chains_(chains) {
     for (const gx_te_chain& each : chains_of(chains)) first_vertices_ += count_of(each.coords);
 }
@@ -48,10 +81,11 @@ chain_sweep::chain_sweep(nlst* chains) : chains_(chains) {
 chain_sweep::~chain_sweep() {
     destroy(index_);
     for (segment_index* each : segment_indexes_) destroy(each);
+    for (spline* each : splines_) destroy(each);
 }
 
 bool chain_sweep::neighbours(int32_t row, chain_rows& rows) {
-    forget_segments_of(std::exchange(present_, row));
+    forget_indexes_of(std::exchange(present_, row));
     if (index_) index_->pass(row);
     return ahead_meeting(chain(row).mer, rows);
 }
@@ -99,7 +133,7 @@ bool chain_sweep::insert(gx_te_chain& piece) {
 
     const int32_t row = piece.id;
     piece = {.id = row};
-    forget_segments_of(row);
+    forget_indexes_of(row);
     return (present_ == universe_row || count_cut(parent, row)) && (!index_ || index_->add_piece(row));
 }
 
@@ -116,7 +150,7 @@ bool chain_sweep::count_cut(int32_t parent, int32_t row) {
 }
 
 bool chain_sweep::note_moved(int32_t row) {
-    forget_segments_of(row);
+    forget_indexes_of(row);
     return !index_ || index_->refile(row);
 }
 
@@ -124,19 +158,33 @@ chain_sweep::segment_index* chain_sweep::segment_index_of(int32_t row) const {
     return static_cast<uint32_t>(row) < segment_indexes_.size() ? segment_indexes_[row] : nullptr;
 }
 
-void chain_sweep::forget_segments_of(int32_t row) {
+void chain_sweep::forget_indexes_of(int32_t row) {
     if (segment_index_of(row)) destroy(std::exchange(segment_indexes_[row], nullptr));
+    if (static_cast<uint32_t>(row) < splines_.size()) destroy(std::exchange(splines_[row], nullptr));
 }
 
 bool chain_sweep::index_segments_of(int32_t row) {
     if (!is_worth_indexing(chain(row)) || indexed(row).runs) return true;
-    forget_segments_of(row);
+    forget_indexes_of(row);
     if (!segment_indexes_.resize(count_of(chains_), nullptr)) return false;
     segment_indexes_[row] = create<segment_index>(segment_count(chain(row)));
     return segment_indexes_[row] && index_runs(segment_indexes_[row]->runs, chain(row));
 }
 
-indexed_chain chain_sweep::indexed(int32_t row) const {
+indexed_chain chain_sweep::indexed(int32_t row) {
     const segment_index* const made = segment_index_of(row);
-    return {chain(row), made && made->segments == segment_count(chain(row)) ? &made->runs : nullptr};
+    return {chain(row), made && made->segments == segment_count(chain(row)) ? &made->runs : nullptr, this};
+}
+
+int chain_sweep::prepared_spline(int32_t row, const gx_te_cogo_curve& shape, const prepared_curve_projection*& found) {
+    const auto place = static_cast<uint32_t>(row);
+    if (place >= splines_.size() && !splines_.resize(place + 1, nullptr)) return GX_TE_COGO_NO_MEMORY;
+    spline*& kept = splines_[place];
+    if (!kept || kept->status == GX_TE_COGO_NO_MEMORY || !kept->has_shape(shape)) {
+        destroy(std::exchange(kept, nullptr));
+        kept = create<spline>();
+        if (!kept || !kept->prepare(shape)) return GX_TE_COGO_NO_MEMORY;
+    }
+    found = &kept->projection;
+    return kept->status;
 }

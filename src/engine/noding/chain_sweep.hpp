@@ -14,11 +14,13 @@
 #include "engine/core/chain.hpp"
 #include "engine/noding/near_segments.hpp"
 #include "runtime/list.hpp"
+#include "vxgeo/te_cogo.h"
 
 // Rows, not pointers: inserting a chain may move every element of the list.
 using chain_rows = scratch_list<int32_t>;
 
 class sweep_index;
+class prepared_curve_projection;
 
 class chain_sweep {
 public:
@@ -51,23 +53,31 @@ public:
 
     // Indexes the segments of a long polyline chain, unless that is done already. False without memory.
     [[nodiscard]] bool index_segments_of(int32_t row);
-    // The chain with that index, if it has one.
-    indexed_chain indexed(int32_t row) const;
+    // The chain with the index of its segments, if it has one, and this sweep to keep its spline.
+    indexed_chain indexed(int32_t row);
+
+    // The prepared spline of the CURVE chain in that row, whose present shape is given. A chain is held against many
+    // neighbours, so the spline is kept until the shape differs from the one it was made from. Answers OK and sets
+    // `found`, or NO_MEMORY, or why the shape has no spline, as prepared_curve_projection::prepare does.
+    [[nodiscard]] int prepared_spline(int32_t row, const gx_te_cogo_curve& shape,
+                                      const prepared_curve_projection*& found);
 
 private:
     struct segment_index;
+    struct spline;
 
     [[nodiscard]] bool index_when_worthwhile();
     [[nodiscard]] bool count_cut(int32_t parent, int32_t row);
     int32_t gx_te_split_find_position(const mer& piece);
     segment_index* segment_index_of(int32_t row) const;
-    void forget_segments_of(int32_t row);
+    void forget_indexes_of(int32_t row);
 
     nlst* chains_;
     int32_t present_ = universe_row;
     int64_t steps_saved_ = 0;  // by searching along the links instead of in an index; negative once that is slower
     sweep_index* index_ = nullptr;
     scratch_list<segment_index*, 1> segment_indexes_;  // by row
+    scratch_list<spline*, 1> splines_;                 // by row
     scratch_list<uint32_t> generations_;               // by row
     uint32_t pieces_ = 0;
     double first_vertices_ = 0;  // of all chains, before any was cut

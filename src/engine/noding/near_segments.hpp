@@ -17,12 +17,17 @@
 inline constexpr uint32_t segments_per_run = 16;
 inline constexpr uint32_t most_unindexed_segments = 4 * segments_per_run;
 
-// A chain, with the index of its runs when it is long and someone has made one.
+class chain_sweep;
+
+// A chain, with the index of its runs when it is long and someone has made one, and the sweep that keeps its prepared
+// spline when it is a CURVE.
 struct indexed_chain {
-    indexed_chain(gx_te_chain& of_chain, const box_index* its_runs = nullptr) : chain(of_chain), runs(its_runs) {}
+    indexed_chain(gx_te_chain& of_chain, const box_index* its_runs = nullptr, chain_sweep* its_sweep = nullptr)
+        : chain(of_chain), runs(its_runs), sweep(its_sweep) {}
 
     gx_te_chain& chain;
     const box_index* runs;
+    chain_sweep* sweep;
 };
 
 // Segments `first` to `end` - 1, where segment k runs from vertex k to vertex k + 1.

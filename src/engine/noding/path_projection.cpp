@@ -105,10 +105,11 @@ int gx_te_fuzzy_proj_polyline_on_arc(indexed_chain path, const arc_points& arc, 
                             [&](const gx_te_coord& p) { return gx_te_fuzzy_proj_ptn_on_arc(p, ends, arc); });
 }
 
-int gx_te_fuzzy_proj_polyline_on_curve(indexed_chain path, gx_te_chain& curve, hit_list& hits) {
+int gx_te_fuzzy_proj_polyline_on_curve(indexed_chain path, indexed_chain curve, hit_list& hits) {
     return with_prepared_curve(curve, [&](const prepared_curve_projection& spline) {
-        return project_vertices(path, box_of(whole_plane), hits,
-                                [&](const gx_te_coord& p) { return gx_te_fuzzy_proj_ptn_on_curve(p, curve, spline); });
+        return project_vertices(path, box_of(whole_plane), hits, [&](const gx_te_coord& p) {
+            return gx_te_fuzzy_proj_ptn_on_curve(p, curve.chain, spline);
+        });
     });
 }
 
@@ -197,5 +198,5 @@ int gx_te_fuzzy_proj_path_on_circle(indexed_chain path, indexed_chain circle, hi
 }
 
 int gx_te_fuzzy_proj_path_on_curve(indexed_chain path, indexed_chain curve, hit_list& hits) {
-    return ends_on_path(curve.chain, path, hits) && gx_te_fuzzy_proj_polyline_on_curve(path, curve.chain, hits);
+    return ends_on_path(curve.chain, path, hits) && gx_te_fuzzy_proj_polyline_on_curve(path, curve, hits);
 }

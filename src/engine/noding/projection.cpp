@@ -52,10 +52,11 @@ int ends_on_circle(gx_te_chain& chain, gx_te_chain& circle, operand_side side, h
                                   [&](const gx_te_coord& p) { return gx_te_fuzzy_proj_ptn_on_circle(p, *shape); });
 }
 
-int ends_on_curve(gx_te_chain& chain, gx_te_chain& curve, operand_side side, hit_list& hits) {
+int ends_on_curve(gx_te_chain& chain, indexed_chain curve, operand_side side, hit_list& hits) {
     return with_prepared_curve(curve, [&](const prepared_curve_projection& spline) {
-        return project_ends(chain, side, hits,
-                            [&](const gx_te_coord& p) { return gx_te_fuzzy_proj_ptn_on_curve(p, curve, spline); });
+        return project_ends(chain, side, hits, [&](const gx_te_coord& p) {
+            return gx_te_fuzzy_proj_ptn_on_curve(p, curve.chain, spline);
+        });
     });
 }
 
@@ -133,7 +134,7 @@ int gx_te_fuzzy_proj_node_on_circle(indexed_chain node, indexed_chain circle, hi
 }
 
 int gx_te_fuzzy_proj_node_on_curve(indexed_chain node, indexed_chain curve, hit_list& hits) {
-    return ends_on_curve(node.chain, curve.chain, b, hits);
+    return ends_on_curve(node.chain, curve, b, hits);
 }
 
 int gx_te_fuzzy_proj_line_on_line(indexed_chain one, indexed_chain other, hit_list& hits) {
@@ -153,7 +154,7 @@ int gx_te_fuzzy_proj_line_on_circle(indexed_chain line, indexed_chain circle, hi
 }
 
 int gx_te_fuzzy_proj_line_on_curve(indexed_chain line, indexed_chain curve, hit_list& hits) {
-    return ends_on_curve(line.chain, curve.chain, b, hits) && ends_on_line(curve.chain, line.chain, a, hits);
+    return ends_on_curve(line.chain, curve, b, hits) && ends_on_line(curve.chain, line.chain, a, hits);
 }
 
 int gx_te_fuzzy_proj_arc_on_arc(indexed_chain one, indexed_chain other, hit_list& hits) {
@@ -165,7 +166,7 @@ int gx_te_fuzzy_proj_arc_on_circle(indexed_chain arc, indexed_chain circle, hit_
 }
 
 int gx_te_fuzzy_proj_arc_on_curve(indexed_chain arc, indexed_chain curve, hit_list& hits) {
-    return ends_on_curve(arc.chain, curve.chain, b, hits) && ends_on_arc(curve.chain, arc.chain, a, hits);
+    return ends_on_curve(arc.chain, curve, b, hits) && ends_on_arc(curve.chain, arc.chain, a, hits);
 }
 
 int gx_te_fuzzy_proj_circle_on_circle(indexed_chain one, indexed_chain other, hit_list& hits) {
@@ -185,5 +186,5 @@ int gx_te_fuzzy_proj_circle_on_curve(indexed_chain circle, indexed_chain curve, 
 }
 
 int gx_te_fuzzy_proj_curve_on_curve(indexed_chain one, indexed_chain other, hit_list& hits) {
-    return ends_on_curve(other.chain, one.chain, a, hits) && ends_on_curve(one.chain, other.chain, b, hits);
+    return ends_on_curve(other.chain, one, a, hits) && ends_on_curve(one.chain, other, b, hits);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "cogo/curve_projection.hpp"
+#include "engine/noding/chain_sweep.hpp"
 #include "engine/noding/chain_views.hpp"
 #include "engine/noding/kernel.hpp"
 
@@ -41,15 +42,23 @@ inline int append_projection(hit_list& hits, const projection& found, operand_si
     return !found || gx_te_fuzzy_proj_set_indexes(hits, found->point, found->position, side);
 }
 
-// Answers project(the prepared spline of a CURVE); 1 when the chain has no usable spline, 0 without memory.
+// Answers project(the prepared spline of a CURVE); 1 when the chain has no usable spline, 0 without memory. A sweep,
+// when there is one, keeps the spline for the chain's next neighbours.
 template <class Project>
-int with_prepared_curve(gx_te_chain& curve, Project project) {
+int with_prepared_curve(indexed_chain curve, Project project) {
     curve_view view;
-    if (!gx_te_form_curve(curve, view, false)) return 0;
+    if (!gx_te_form_curve(curve.chain, view, false)) return 0;
     if (view.skip) return 1;
+    const auto project_if_prepared = [&](int status, const prepared_curve_projection* spline) {
+        return status == GX_TE_COGO_OK ? project(*spline) : status != GX_TE_COGO_NO_MEMORY;
+    };
+    if (curve.sweep) {
+        const prepared_curve_projection* kept = nullptr;
+        const int status = curve.sweep->prepared_spline(curve.chain.id, view.shape, kept);
+        return project_if_prepared(status, kept);
+    }
     prepared_curve_projection spline;
-    const int status = spline.prepare(view.shape, nullptr);
-    return status == GX_TE_COGO_OK ? project(spline) : status != GX_TE_COGO_NO_MEMORY;
+    return project_if_prepared(spline.prepare(view.shape, nullptr), &spline);
 }
 
 // ---- Kernels. Each chain's ends, or for a PATH all its vertices, go onto the other chain.

@@ -1,6 +1,8 @@
 // The single passes, on figures worked out by hand.
 #include <random>
 
+#include "cogo/curve_projection.hpp"
+#include "engine/noding/chain_views.hpp"
 #include "engine/noding/split.hpp"
 #include "noded.hpp"
 
@@ -43,6 +45,40 @@ TEST(ChainSweep, FindsWhatTheLinksHoldWhilePiecesAreInserted) {
         }
         return !HasFailure();
     }));
+}
+
+// A spline kept for a chain's next neighbours must be the one a fresh preparation would give, also after its chain
+// has changed in place, as welding an end does.
+TEST(ChainSweep, KeepsASplineOnlyWhileItsCurveIsUnchanged) {
+    const owned_chain_list chains =
+        linked_list_of({cleaned(chain_of(chain_type::curve, {{0, 0}, {2, 3}, {4, 0}, {6, 2}}, {parent(1)}))});
+    chain_sweep sweep(chains.get());
+    const int32_t row = first_chain_row;
+    const st_coord probe{3, 1, 0};
+    const auto foot_from_sweep = [&](const prepared_curve_projection*& kept) {
+        curve_view view;
+        EXPECT_TRUE(gx_te_form_curve(sweep.chain(row), view, false));
+        EXPECT_EQ(sweep.prepared_spline(row, view.shape, kept), GX_TE_COGO_OK);
+        return kept->project(probe).point;
+    };
+    const auto fresh_foot = [&] {
+        curve_view view;
+        EXPECT_TRUE(gx_te_form_curve(sweep.chain(row), view, false));
+        prepared_curve_projection spline;
+        EXPECT_EQ(spline.prepare(view.shape, nullptr), GX_TE_COGO_OK);
+        return spline.project(probe).point;
+    };
+
+    const prepared_curve_projection *first = nullptr, *again = nullptr, *moved = nullptr;
+    const st_coord before = foot_from_sweep(first);
+    EXPECT_TRUE(same_xy(before, fresh_foot()));
+    EXPECT_TRUE(same_xy(foot_from_sweep(again), before));
+    EXPECT_EQ(again, first);
+
+    coords_of(sweep.chain(row))[1].y = -3;
+    const st_coord after = foot_from_sweep(moved);
+    EXPECT_TRUE(same_xy(after, fresh_foot()));
+    EXPECT_FALSE(same_xy(after, before));
 }
 
 // ---- Crossing and projection
