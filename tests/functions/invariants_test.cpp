@@ -513,26 +513,29 @@ TEST(Dissolve, KeepsAHoleThatPokesOutOfItsExterior) {
     EXPECT_NEAR(total_area(*output_of(func_dissolve, polygon.get())), 81 - 5, 1e-6);
 }
 
-// The island runs the other way round its spline from the hole.
-TEST(Dissolve, FillsAHoleWithTheClosedSplineThatBoundsIt) {
-    owned_geometry parcels = geometry_from(
-        "LIST{Polygon(Line(500000 4000000, 500010 4000000, 500010 4000010, 500000 4000010, 500000 4000000), "
-        "Curve(500003 4000003, 500007 4000003, 500007 4000007, 500003 4000007, 500003 4000003)), "
-        "Polygon(Curve(500003 4000003, 500003 4000007, 500007 4000007, 500007 4000003, 500003 4000003))}");
-    owned_geometry outline = output_of(func_dissolve, parcels.get());
-    EXPECT_EQ(rings_of(*outline).size(), 1u);
-    EXPECT_NEAR(total_area(*outline), 100, 1e-6);
-}
-
-// Each parcel gives the tangents of the border the way it runs, the one as the mirror image of the other's.
-TEST(Dissolve, MergesParcelsAlongASplineWithGivenTangents) {
-    owned_geometry parcels = geometry_from(
-        "LIST{Polygon(Path(LIST{Curve(Point(3 2), Points(0 0, 5 1.25, 10 0), Point(13 -2)), "
-        "Line(10 0, 10 -10, 0 -10, 0 0)})), Polygon(Path(LIST{Curve(Point(7 2), Points(10 0, 5 1.25, 0 0), "
-        "Point(-3 -2)), Line(0 0, 0 10, 10 10, 10 0)}))}");
-    owned_geometry outline = output_of(func_dissolve, parcels.get());
-    EXPECT_EQ(rings_of(*outline).size(), 1u);
-    EXPECT_NEAR(total_area(*outline), 200, 1e-6);
+// Neighbours must step a shared spline alike, whichever way each runs round it, or slivers are left between them.
+TEST(Dissolve, MergesParcelsAlongASharedSpline) {
+    const struct {
+        const char* parcels;
+        double area;
+    } cases[] = {
+        // the island runs the other way round its closed spline from the hole
+        {"LIST{Polygon(Line(500000 4000000, 500010 4000000, 500010 4000010, 500000 4000010, 500000 4000000), "
+         "Curve(500003 4000003, 500007 4000003, 500007 4000007, 500003 4000007, 500003 4000003)), "
+         "Polygon(Curve(500003 4000003, 500003 4000007, 500007 4000007, 500007 4000003, 500003 4000003))}",
+         100},
+        // each gives the tangents of the border the way it runs, the one as the mirror image of the other's
+        {"LIST{Polygon(Path(LIST{Curve(Point(3 2), Points(0 0, 5 1.25, 10 0), Point(13 -2)), "
+         "Line(10 0, 10 -10, 0 -10, 0 0)})), Polygon(Path(LIST{Curve(Point(7 2), Points(10 0, 5 1.25, 0 0), "
+         "Point(-3 -2)), Line(0 0, 0 10, 10 10, 10 0)}))}",
+         200},
+    };
+    for (const auto& c : cases) {
+        owned_geometry parcels = geometry_from(c.parcels);
+        owned_geometry outline = output_of(func_dissolve, parcels.get());
+        EXPECT_EQ(rings_of(*outline).size(), 1u) << c.parcels;
+        EXPECT_NEAR(total_area(*outline), c.area, 1e-6) << c.parcels;
+    }
 }
 
 // The ring touches itself at (1 0), and the hole that it so encloses leaves by an edge 5e-9 from the ring's own.
