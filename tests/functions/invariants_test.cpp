@@ -479,6 +479,18 @@ TEST(Intersection, CoversAHoleThatAnotherPolygonOfItsOperandFillsInEitherOrder) 
     EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, other.get(), list.get())), 21, 1e-9);
 }
 
+// The second polygon of the list shares an edge with the hole of the first and covers part of that hole, so the edge
+// bounds no area of the list; the face on either side of it must still end there, or it lies partly in the hole.
+TEST(Difference, KeepsTheFacesApartAtAnEdgeWhereOnePolygonOfItsOperandFillsAHoleOfAnother) {
+    owned_geometry list = geometry_from(
+        "LIST{Polygon(Line(4 1, 7 4, 5 5, 1 4, -3 1, -3 -3, 1 -1, 4 1), Line(2 1, 1 2, 0 1, 1 0, 2 1)), "
+        "Polygon(Line(4 1, 3 4, 0 1, 3 -1, 4 0, 4 1))}");
+    owned_geometry west = geometry_from("Polygon(Line(-5 -5, 0.5 -5, 0.5 9, -5 9, -5 -5))");
+    // The list covers 587/15, of which 1487/96 lies west of x = 0.5.
+    EXPECT_NEAR(total_area(*output_of(func_geometry_difference, list.get(), west.get())), 587.0 / 15 - 1487.0 / 96,
+                1e-9);
+}
+
 // The ray from the western piece meets the eastern one where an edge rises by one step of rounding.
 TEST(Intersection, KeepsAPieceBesideAnEdgeThatIsAllButLevel) {
     check_overlays_of(

@@ -98,9 +98,9 @@ bool is_cutter_line(const gx_te_chain& chain) {
 }
 
 bool belongs_to_result(const gx_te_chain& chain, uint32_t parents, const gx_te_rules& rules) {
-    // An edge between two cutters of one input may have lost its parents, but the faces must still end at it: they are
-    // placed against one ring at a time.
-    if (parents == 0) return rules.primary == GX_TE_DIFFERENCE && chain.pid < 0;
+    // An edge between two polygons of one input that cover each other may have lost its parents, but the faces must
+    // still end at it: they are placed against one ring at a time, and a face across it would lie partly in a hole.
+    if (parents == 0) return rules.primary == GX_TE_DIFFERENCE && (chain.pid < 0 || !is_node(chain));
     switch (rules.primary) {
         case GX_TE_ADJACENT:
         case GX_TE_SHARED: return parents >= 2;
