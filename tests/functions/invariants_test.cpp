@@ -481,14 +481,34 @@ TEST(Intersection, CoversAHoleThatAnotherPolygonOfItsOperandFillsInEitherOrder) 
 
 // The second polygon of the list shares an edge with the hole of the first and covers part of that hole, so the edge
 // bounds no area of the list; the face on either side of it must still end there, or it lies partly in the hole.
-TEST(Difference, KeepsTheFacesApartAtAnEdgeWhereOnePolygonOfItsOperandFillsAHoleOfAnother) {
+TEST(Overlays, KeepTheFacesApartAtAnEdgeWhereOnePolygonOfAnOperandFillsAHoleOfAnother) {
     owned_geometry list = geometry_from(
         "LIST{Polygon(Line(4 1, 7 4, 5 5, 1 4, -3 1, -3 -3, 1 -1, 4 1), Line(2 1, 1 2, 0 1, 1 0, 2 1)), "
         "Polygon(Line(4 1, 3 4, 0 1, 3 -1, 4 0, 4 1))}");
     owned_geometry west = geometry_from("Polygon(Line(-5 -5, 0.5 -5, 0.5 9, -5 9, -5 -5))");
-    // The list covers 587/15, of which 1487/96 lies west of x = 0.5.
-    EXPECT_NEAR(total_area(*output_of(func_geometry_difference, list.get(), west.get())), 587.0 / 15 - 1487.0 / 96,
-                1e-9);
+    // The list covers 587/15, of which 1487/96 lies west of x = 0.5; the box covers 77.
+    const double whole = 587.0 / 15, common = 1487.0 / 96, box = 77;
+    const struct {
+        const char* name;
+        int (*op)(spatialobject*, spatialobject*, spatialobject*, int*);
+        bool list_first;
+        double area;
+    } cases[] = {
+        {"intersection", func_geometry_intersect, true, common},
+        {"intersection, box first", func_geometry_intersect, false, common},
+        {"difference", func_geometry_difference, true, whole - common},
+        {"difference from the box", func_geometry_difference, false, box - common},
+        {"union", func_geometry_union, true, whole + box - common},
+        {"union, box first", func_geometry_union, false, whole + box - common},
+        {"symmetric difference", func_geometry_symdifference, true, whole + box - 2 * common},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        spatialobject* first = row.list_first ? list.get() : west.get();
+        spatialobject* second = row.list_first ? west.get() : list.get();
+        EXPECT_NEAR(total_area(*output_of(row.op, first, second)), row.area, 1e-9);
+    }
+    EXPECT_NEAR(total_area(*output_of(func_dissolve, list.get())), whole, 1e-9);
 }
 
 // The ray from the western piece meets the eastern one where an edge rises by one step of rounding.

@@ -24,6 +24,13 @@ ptrdiff_t count_mere_lines(const nlst* parents) {
     });
 }
 
+// Where one polygon of an input fills part of a hole of another and shares an edge with it, that edge has lost its
+// parents and its pid, yet it is no line: the faces must still end at it, since they are placed against one ring at a
+// time and a face across it would lie partly in the hole.
+bool is_edge_without_parents(const gx_te_chain& chain) {
+    return !is_node(chain) && count_of(chain.left) == 0 && count_of(chain.right) == 0;
+}
+
 class line_extraction {
 public:
     line_extraction(nlst* chains, gx_te_rules& rules) : chains_(chains), rules_(rules), regions_(chains) {}
@@ -66,6 +73,7 @@ private:
     // A polygon absorbs the lines on and in it. Under DIFFERENCE that goes for the cutters too.
     bool sort_out_for_dissolve(gx_te_chain& chain, parent_kinds kinds) {
         if (kinds.surface) return leave_behind(chain, kinds);
+        if (is_edge_without_parents(chain)) return true;
         if (kinds.spike) {
             const bool unwanted = is_one_of(rules_.secondary, GX_TE_SECONDARY_DISCARD, GX_TE_SECONDARY_EXCURSION);
             if (unwanted) chain.status = chain_status::deleted;
