@@ -511,6 +511,39 @@ TEST(Overlays, KeepTheFacesApartAtAnEdgeWhereOnePolygonOfAnOperandFillsAHoleOfAn
     EXPECT_NEAR(total_area(*output_of(func_dissolve, list.get())), whole, 1e-9);
 }
 
+// The arc of the second polygon passes through a corner of the first one's hole, and its stroke leaves an edge there
+// that is all but a point. That edge must not lend its polygon's sides to the hole's edge, or the hole looks filled.
+TEST(Overlays, LeaveAHoleOpenWhereAnotherPolygonOfItsOperandTouchesItWithAnArc) {
+    owned_geometry list = geometry_from(
+        "LIST{Polygon(Line(3.7212004190000001 5.1139678770000003 112, "
+        "0.9313731850000001 5.5796544690000003 116, -1.277418889 5.2314626040000007 110, "
+        "-5.1139678710274348 3.7212004254491817 88, -1.1620703207262901 1.6277569089213895 100, 0 0 100, "
+        "1.5102621914671488 -3.8365489923766352 104, 2.2087920740000002 0.34819186400000002 98, "
+        "4.650427444 2.0912973460000002 95, 3.7212004190000001 5.1139678770000003 112), "
+        "Line(1.2795650517753672 3.3708623955824568 106, -0.11534856800000001 3.603705691 106, "
+        "-0.34819186735497965 2.2087920727009616 102, 1.0467217530000001 1.975948778 102, "
+        "1.2795650517753672 3.3708623955824568 106)), "
+        "Polygon(Path(LIST{CircularArc(2.4416353700000002 1.743105482 100, "
+        "1.0467217530000001 1.975948778 102, 0.81387845769390799 0.58103516172846814 100), "
+        "Line(0.81387845769390799 0.58103516172846814 100, 2.2087920740000002 0.34819186400000002 98, "
+        "2.4416353700000002 1.743105482 100)}))}");
+    owned_geometry other = geometry_from(
+        "Polygon(Line(2.4416353728898654 1.7431054829407644 100, "
+        "2.9073219589685739 4.532932714416285 110, 0.23284329266853465 1.3949136147934487 101, "
+        "-1.627756913 -1.1620703210000001 100, 2.5569839444117597 -1.860600203453147 97, "
+        "3.6037056972675154 0.11534857095802356 94, 2.4416353728898654 1.7431054829407644 100))");
+    // The first polygon covers 37 less its hole of 2, and the second lies within it; 119/12 of the list lies in the
+    // other operand, which covers 15. The coordinates are rounded to 1e-9.
+    const double list_area = 35, other_area = 15, common = 119.0 / 12, error = 1e-7;
+    EXPECT_NEAR(total_area(*output_of(func_dissolve, list.get())), list_area, error);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, list.get(), other.get())), common, error);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_difference, list.get(), other.get())), list_area - common, error);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_union, list.get(), other.get())), list_area + other_area - common,
+                error);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_symdifference, list.get(), other.get())),
+                list_area + other_area - 2 * common, error);
+}
+
 // The ray from the western piece meets the eastern one where an edge rises by one step of rounding.
 TEST(Intersection, KeepsAPieceBesideAnEdgeThatIsAllButLevel) {
     check_overlays_of(

@@ -39,6 +39,16 @@ int absorb(gx_te_chain& survivor, gx_te_chain& victim, bool& same) {
     return merge_chain_into(survivor, victim);
 }
 
+// An edge of a ring that has shrunk to a point at one end of the survivor. Its sides are no longer told apart, and the
+// ring's neighbouring edges carry its parents, so the survivor takes none of them: put on the survivor's sides they
+// would claim its whole length for that ring, or make the ring seem to fill a hole that it only touches.
+int absorb_collapsed(gx_te_chain& survivor, gx_te_chain& victim, bool& same) {
+    if (victim.pid == 0) return absorb(survivor, victim, same);
+    same = true;
+    if (is_live(survivor) && is_live(victim)) victim.status = chain_status::deleted;
+    return 1;
+}
+
 double larger_tol(const chain_ends& ends) { return std::max(ends.first->tol, ends.last->tol); }
 double smaller_tol(const chain_ends& ends) { return std::min(ends.first->tol, ends.last->tol); }
 
@@ -75,8 +85,8 @@ int compare_chords(gx_te_chain& a, gx_te_chain& b, const double* tol, bool& same
     switch (gx_te_identical_vectors(*ends_a->first, *ends_a->last, *ends_b->first, *ends_b->last,
                                     a.adjuster == 1 || b.adjuster == 1, tol)) {
         case segment_identity::coincident: return if_coincident(*ends_a, *ends_b);
-        case segment_identity::a_collapsed: return absorb(b, a, same);
-        case segment_identity::b_collapsed: return absorb(a, b, same);
+        case segment_identity::a_collapsed: return absorb_collapsed(b, a, same);
+        case segment_identity::b_collapsed: return absorb_collapsed(a, b, same);
         case segment_identity::different: break;
     }
     return 1;
