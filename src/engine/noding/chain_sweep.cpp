@@ -84,23 +84,42 @@ chain_sweep::~chain_sweep() {
     for (spline* each : splines_) destroy(each);
 }
 
+bool neighbour_finds::list_in_order(chain_rows& rows) {
+    if (!in_order_) sort_stably(finds_, precedes);
+    in_order_ = true;
+    rows.clear();
+    if (!rows.reserve(finds_.size())) return false;
+    for (const find& each : finds_) static_cast<void>(rows.append(each.row));  // reserved
+    return true;
+}
+
 bool chain_sweep::neighbours(int32_t row, chain_rows& rows) {
+    neighbour_finds finds;
+    return neighbours(row, finds) && finds.list_in_order(rows);
+}
+
+bool chain_sweep::neighbours(int32_t row, neighbour_finds& finds) {
     forget_indexes_of(std::exchange(present_, row));
     if (index_) index_->pass(row);
-    return ahead_meeting(chain(row).mer, rows);
+    return ahead_meeting(chain(row).mer, finds);
 }
 
 bool chain_sweep::ahead_meeting(const mer& window, chain_rows& rows) {
-    rows.clear();
+    neighbour_finds finds;
+    return ahead_meeting(window, finds) && finds.list_in_order(rows);
+}
+
+bool chain_sweep::ahead_meeting(const mer& window, neighbour_finds& finds) {
+    finds.clear(true);
     if (!index_when_worthwhile()) return false;
-    if (index_) return index_->find_meeting(window, rows);
+    if (index_) return index_->find_meeting(window, finds);
 
     for (const int32_t row : linked_rows(chains_, present_)) {
         const gx_te_chain& later = chain(row);
         if (is_live(later) && later.mer.xmin > window.xmax) break;
         if (!is_live(later) || !mers_meet(later.mer, window)) {
             --steps_saved_;
-        } else if (!rows.append(row)) {
+        } else if (!finds.finds_.append({0, 0, row})) {
             return false;
         }
     }
