@@ -94,36 +94,47 @@ bool neighbour_finds::list_in_order(chain_rows& rows) {
 }
 
 bool chain_sweep::neighbours(int32_t row, chain_rows& rows) {
-    neighbour_finds finds;
-    return neighbours(row, finds) && finds.list_in_order(rows);
+    move_to(row);
+    return ahead_meeting(chain(row).mer, rows);
 }
 
 bool chain_sweep::neighbours(int32_t row, neighbour_finds& finds) {
-    forget_indexes_of(std::exchange(present_, row));
-    if (index_) index_->pass(row);
+    move_to(row);
     return ahead_meeting(chain(row).mer, finds);
 }
 
+void chain_sweep::move_to(int32_t row) {
+    forget_indexes_of(std::exchange(present_, row));
+    if (index_) index_->pass(row);
+}
+
+template <class Take>
+bool chain_sweep::along_links(const mer& window, Take take) {
+    for (const int32_t row : linked_rows(chains_, present_)) {
+        const gx_te_chain& later = chain(row);
+        if (is_live(later) && later.mer.xmin > window.xmax) break;
+        if (!is_live(later) || !mers_meet(later.mer, window)) {
+            --steps_saved_;
+        } else if (!take(row)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool chain_sweep::ahead_meeting(const mer& window, chain_rows& rows) {
+    rows.clear();
+    if (!index_when_worthwhile()) return false;
+    if (!index_) return along_links(window, [&](int32_t row) { return rows.append(row); });
     neighbour_finds finds;
-    return ahead_meeting(window, finds) && finds.list_in_order(rows);
+    return index_->find_meeting(window, finds) && finds.list_in_order(rows);
 }
 
 bool chain_sweep::ahead_meeting(const mer& window, neighbour_finds& finds) {
     finds.clear(true);
     if (!index_when_worthwhile()) return false;
     if (index_) return index_->find_meeting(window, finds);
-
-    for (const int32_t row : linked_rows(chains_, present_)) {
-        const gx_te_chain& later = chain(row);
-        if (is_live(later) && later.mer.xmin > window.xmax) break;
-        if (!is_live(later) || !mers_meet(later.mer, window)) {
-            --steps_saved_;
-        } else if (!finds.finds_.append({0, 0, row})) {
-            return false;
-        }
-    }
-    return true;
+    return along_links(window, [&](int32_t row) { return finds.finds_.append({0, 0, row}); });
 }
 
 bool chain_sweep::index_when_worthwhile() {

@@ -110,6 +110,10 @@ private:
     struct segment_index;
     struct spline;
 
+    void move_to(int32_t row);
+    // Hands `take` the later live chains whose mers meet the window, in link order. False as soon as `take` is.
+    template <class Take>
+    [[nodiscard]] bool along_links(const mer& window, Take take);
     [[nodiscard]] bool index_when_worthwhile();
     [[nodiscard]] bool count_cut(int32_t parent, int32_t row);
     int32_t gx_te_split_find_position(const mer& piece);
