@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <span>
 
@@ -41,6 +42,27 @@ void merge_sort(T* first, T* last, T* spare, Less& less) {
     std::copy(left, left_end, first);
 }
 
+// Moves the items that precede the pivot to its left and returns where the pivot then lies. Only items within the
+// range are ever touched, whatever the comparison answers.
+template <class T, class Less>
+T* split_round(T* first, T* last, T* pivot, Less& less) {
+    T* const end = last - 1;
+    std::swap(*pivot, *end);
+    T* place = first;
+    for (T* each = first; each < end; ++each) {
+        if (less(*each, *end)) std::swap(*each, *place++);
+    }
+    std::swap(*place, *end);
+    return place;
+}
+
+template <class T, class Less>
+T* median_of_three(T* a, T* b, T* c, Less& less) {
+    if (less(*b, *a)) std::swap(a, b);
+    if (less(*c, *b)) b = less(*c, *a) ? a : c;
+    return b;
+}
+
 }  // namespace sort_detail
 
 // Sorts a span or a list. It cannot fail: without spare memory it is only slower.
@@ -59,4 +81,30 @@ void sort_stably(Range&& items, Less less = {}) {
     const owned<T[]> spare(static_cast<T*>(try_allocate_items(half, sizeof(T))));
     if (!spare) return sort_detail::insertion_sort(first, last, less);
     sort_detail::merge_sort(first, last, spare.get(), less);
+}
+
+// Puts at place k of a span or a list the item that sort_stably would put there, those that precede it before it and
+// the others after it, in no particular order. Where the order has ties, the item at k is one of those that tie with
+// the sorted one. Expected linear; a range that keeps splitting badly is sorted instead, so it is never quadratic.
+template <class Range, class Less = std::less<>>
+void select_in_order(Range&& items, size_t k, Less less = {}) {
+    using T = std::remove_reference_t<decltype(*items.data())>;
+    if (k >= items.size()) return;
+    T* first = items.data();
+    T* last = first + items.size();
+    T* const wanted = first + k;
+    for (size_t splits_left = 2 * std::bit_width(size_t{items.size()});
+         static_cast<size_t>(last - first) > sort_detail::short_run; --splits_left) {
+        if (splits_left == 0) return sort_stably(std::span<T>(first, last), less);
+        T* const middle = first + (last - first) / 2;
+        T* const pivot =
+            sort_detail::split_round(first, last, sort_detail::median_of_three(first, middle, last - 1, less), less);
+        if (pivot == wanted) return;
+        if (wanted < pivot) {
+            last = pivot;
+        } else {
+            first = pivot + 1;
+        }
+    }
+    sort_detail::insertion_sort(first, last, less);
 }

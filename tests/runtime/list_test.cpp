@@ -121,4 +121,34 @@ TEST(Sort, IsStableWithOrWithoutMemoryAndSafeWithNaN) {
     EXPECT_EQ(std::count_if(numbers.begin(), numbers.end(), [](double x) { return std::isnan(x); }), 1000);
 }
 
+TEST(Sort, SelectsTheItemThatTheSortPutsAtAPlace) {
+    std::mt19937 random(7);
+    std::vector<int> shuffled(2000);
+    std::iota(shuffled.begin(), shuffled.end(), 0);
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    std::vector<int> organ_pipe(2000);
+    for (int i = 0; i < 2000; ++i) organ_pipe[i] = std::min(i, 1999 - i) * 2 + (i >= 1000);
+    std::vector<int> descending(2000);
+    std::iota(descending.rbegin(), descending.rend(), 0);
+    const std::vector<int> inputs[] = {shuffled, organ_pipe, descending, {shuffled.begin(), shuffled.begin() + 9}};
+    for (const std::vector<int>& input : inputs) {
+        for (const size_t k : {size_t{0}, input.size() / 3, input.size() - 1}) {
+            std::vector<int> items = input;
+            select_in_order(items, k);
+            std::vector<int> sorted = input;
+            std::sort(sorted.begin(), sorted.end());
+            ASSERT_EQ(items[k], sorted[k]) << "of " << input.size();
+            EXPECT_TRUE(std::all_of(items.begin(), items.begin() + k, [&](int x) { return x < items[k]; }));
+            EXPECT_TRUE(std::all_of(items.begin() + k, items.end(), [&](int x) { return x >= items[k]; }));
+        }
+    }
+
+    // Ties that split nothing, and a NaN, still leave every item in the range.
+    std::vector<double> numbers(3000, 1);
+    for (size_t i = 0; i < numbers.size(); i += 3) numbers[i] = NAN;
+    select_in_order(numbers, 1500);
+    EXPECT_EQ(std::count_if(numbers.begin(), numbers.end(), [](double x) { return std::isnan(x); }), 1000);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 1.0), 2000);
+}
+
 }  // namespace

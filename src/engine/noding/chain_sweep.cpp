@@ -84,27 +84,57 @@ chain_sweep::~chain_sweep() {
     for (spline* each : splines_) destroy(each);
 }
 
+bool neighbour_finds::list_in_order(chain_rows& rows) {
+    if (!in_order_) sort_stably(finds_, precedes);
+    in_order_ = true;
+    rows.clear();
+    if (!rows.reserve(finds_.size())) return false;
+    for (const find& each : finds_) static_cast<void>(rows.append(each.row));  // reserved
+    return true;
+}
+
 bool chain_sweep::neighbours(int32_t row, chain_rows& rows) {
-    forget_indexes_of(std::exchange(present_, row));
-    if (index_) index_->pass(row);
+    move_to(row);
     return ahead_meeting(chain(row).mer, rows);
 }
 
-bool chain_sweep::ahead_meeting(const mer& window, chain_rows& rows) {
-    rows.clear();
-    if (!index_when_worthwhile()) return false;
-    if (index_) return index_->find_meeting(window, rows);
+bool chain_sweep::neighbours(int32_t row, neighbour_finds& finds) {
+    move_to(row);
+    return ahead_meeting(chain(row).mer, finds);
+}
 
+void chain_sweep::move_to(int32_t row) {
+    forget_indexes_of(std::exchange(present_, row));
+    if (index_) index_->pass(row);
+}
+
+template <class Take>
+bool chain_sweep::along_links(const mer& window, Take take) {
     for (const int32_t row : linked_rows(chains_, present_)) {
         const gx_te_chain& later = chain(row);
         if (is_live(later) && later.mer.xmin > window.xmax) break;
         if (!is_live(later) || !mers_meet(later.mer, window)) {
             --steps_saved_;
-        } else if (!rows.append(row)) {
+        } else if (!take(row)) {
             return false;
         }
     }
     return true;
+}
+
+bool chain_sweep::ahead_meeting(const mer& window, chain_rows& rows) {
+    rows.clear();
+    if (!index_when_worthwhile()) return false;
+    if (!index_) return along_links(window, [&](int32_t row) { return rows.append(row); });
+    neighbour_finds finds;
+    return index_->find_meeting(window, finds) && finds.list_in_order(rows);
+}
+
+bool chain_sweep::ahead_meeting(const mer& window, neighbour_finds& finds) {
+    finds.clear(true);
+    if (!index_when_worthwhile()) return false;
+    if (index_) return index_->find_meeting(window, finds);
+    return along_links(window, [&](int32_t row) { return finds.finds_.append({0, 0, row}); });
 }
 
 bool chain_sweep::index_when_worthwhile() {

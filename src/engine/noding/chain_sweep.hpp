@@ -14,6 +14,7 @@
 #include "engine/core/chain.hpp"
 #include "engine/noding/near_segments.hpp"
 #include "runtime/list.hpp"
+#include "runtime/sort.hpp"
 #include "vxgeo/te_cogo.h"
 
 // Rows, not pointers: inserting a chain may move every element of the list.
@@ -21,6 +22,46 @@ using chain_rows = scratch_list<int32_t>;
 
 class sweep_index;
 class prepared_curve_projection;
+
+// The later neighbours of a chain, put in link order only as far as they are asked for: a walk over many of them
+// mostly ends at the first one it takes, when that cuts the chain.
+class neighbour_finds {
+public:
+    uint32_t size() const { return finds_.size(); }
+
+    template <class Test>
+    void remove_where(Test unwanted) {
+        finds_.remove_where([&](const find& each) { return unwanted(each.row); });
+    }
+
+    // The row of the neighbour that stands k-th in link order.
+    int32_t at(uint32_t k) {
+        if (!in_order_) select_in_order(finds_, k, precedes);
+        return finds_[k].row;
+    }
+
+    // Replaces `rows` by all of them, in link order. False without memory.
+    [[nodiscard]] bool list_in_order(chain_rows& rows);
+
+private:
+    friend class chain_sweep;
+    friend class sweep_index;
+
+    // Where the chain stands in link order: by the greatest xmin up to it, then by rank.
+    struct find {
+        double x;
+        int32_t rank, row;
+    };
+    static bool precedes(const find& a, const find& b) { return a.x != b.x ? a.x < b.x : a.rank < b.rank; }
+
+    void clear(bool in_order) {
+        finds_.clear();
+        in_order_ = in_order;
+    }
+
+    scratch_list<find> finds_;
+    bool in_order_ = true;  // as found along the links
+};
 
 class chain_sweep {
 public:
@@ -35,9 +76,12 @@ public:
     // Moves the walk on to `row` and replaces `rows` by the later live chains whose mers meet its mer, in link order.
     // False without memory.
     [[nodiscard]] bool neighbours(int32_t row, chain_rows& rows);
+    // The same, to be put in order as far as they are taken.
+    [[nodiscard]] bool neighbours(int32_t row, neighbour_finds& finds);
 
     // The same for any window, while the walk stays where it is.
     [[nodiscard]] bool ahead_meeting(const mer& window, chain_rows& rows);
+    [[nodiscard]] bool ahead_meeting(const mer& window, neighbour_finds& finds);
 
     // Links the piece in before the first later chain that does not start left of it, or last when the walk has not
     // begun. The list takes over its contents and may move; the record keeps only `id`, its row. False after a report.
@@ -66,6 +110,10 @@ private:
     struct segment_index;
     struct spline;
 
+    void move_to(int32_t row);
+    // Hands `take` the later live chains whose mers meet the window, in link order. False as soon as `take` is.
+    template <class Take>
+    [[nodiscard]] bool along_links(const mer& window, Take take);
     [[nodiscard]] bool index_when_worthwhile();
     [[nodiscard]] bool count_cut(int32_t parent, int32_t row);
     int32_t gx_te_split_find_position(const mer& piece);

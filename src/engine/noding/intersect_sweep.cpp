@@ -12,9 +12,14 @@ namespace {
 class random_order {
 public:
     int32_t take_from(chain_rows& rows) {
-        state_ = state_ * multiplier + increment;
-        std::swap(rows[(state_ >> weak_bits) % rows.size()], rows.back());
+        std::swap(rows[next_place(rows.size())], rows.back());
         return rows.pop_back();
+    }
+
+    // Where in a list of that many rows the next one is taken.
+    uint32_t next_place(uint32_t count) {
+        state_ = state_ * multiplier + increment;
+        return (state_ >> weak_bits) % count;
     }
 
 private:
@@ -25,25 +30,40 @@ private:
 };
 
 // The neighbours that a chain has yet to meet.
+//
+// Many neighbours are taken at random, and the first of them mostly cuts the chain, which ends its turn. So they
+// are listed only once a second one is wanted; until then the list is the one that would have been, less the first.
 class pending_neighbours {
 public:
     explicit pending_neighbours(chain_sweep& sweep) : sweep_(sweep) {}
 
     [[nodiscard]] bool start(int32_t row) {
-        if (!sweep_.neighbours(row, rows_)) return false;
-        rows_.remove_where([&](int32_t other) { return is_region(sweep_.chain(other)); });
-        std::reverse(rows_.begin(), rows_.end());
-        shuffled_ = rows_.size() > most_in_link_order;
+        if (!sweep_.neighbours(row, finds_)) return false;
+        finds_.remove_where([&](int32_t other) { return is_region(sweep_.chain(other)); });
+        shuffled_ = finds_.size() > most_in_link_order;
+        return shuffled_ || list();
+    }
+
+    bool empty() const { return listed_ ? rows_.empty() : finds_.size() == (first_taken_ ? 1 : 0); }
+
+    // False without memory.
+    [[nodiscard]] bool take(int32_t& row) {
+        if (!listed_ && !first_taken_) {
+            // The list would be in reverse link order, the next one last.
+            const uint32_t count = finds_.size();
+            first_place_ = order_.next_place(count);
+            first_taken_ = true;
+            row = finds_.at(count - 1 - first_place_);
+            return true;
+        }
+        if (!list()) return false;
+        row = shuffled_ ? order_.take_from(rows_) : rows_.pop_back();
         return true;
     }
 
-    bool empty() const { return rows_.empty(); }
-
-    int32_t take() { return shuffled_ ? order_.take_from(rows_) : rows_.pop_back(); }
-
     // A piece of a neighbour, which takes its place in link order.
     [[nodiscard]] bool add(int32_t row) {
-        if (!rows_.append(row)) return false;
+        if (!list() || !rows_.append(row)) return false;
         const double xmin = sweep_.chain(row).mer.xmin;
         for (size_t k = rows_.size() - 1; !shuffled_ && k > 0 && sweep_.chain(rows_[k - 1]).mer.xmin < xmin; --k) {
             std::swap(rows_[k - 1], rows_[k]);
@@ -56,9 +76,25 @@ private:
     // With many neighbours they are therefore taken at random, which halves the chain as quicksort halves its range.
     static constexpr size_t most_in_link_order = 48;
 
+    [[nodiscard]] bool list() {
+        if (listed_) return true;
+        if (!finds_.list_in_order(rows_)) return false;
+        std::reverse(rows_.begin(), rows_.end());
+        if (first_taken_) {
+            std::swap(rows_[first_place_], rows_.back());
+            rows_.pop_back();
+        }
+        listed_ = true;
+        return true;
+    }
+
     chain_sweep& sweep_;
-    chain_rows rows_;  // the next one last
+    neighbour_finds finds_;
+    chain_rows rows_;  // once listed; the next one last
+    bool listed_ = false;
     bool shuffled_ = false;
+    bool first_taken_ = false;
+    uint32_t first_place_ = 0;
     random_order order_;
 };
 
@@ -118,8 +154,10 @@ int gx_te_intersect_chains(chain_sweep& sweep, int32_t row, bool project, bool c
     pending_neighbours pending(sweep);
     if (!gx_te_cluster_clean_points(sweep.chain(row), false, tol) || !pending.start(row)) return 0;
 
+    int32_t other = no_row;
     while (is_live(sweep.chain(row)) && !pending.empty()) {
-        chain_pair pair{sweep, row, pending.take(), tol, rules};
+        if (!pending.take(other)) return 0;
+        chain_pair pair{sweep, row, other, tol, rules};
         if (!node_pair(pair, project, cross)) return 0;
         for (size_t k = 0, count = pair.pieces.size(); cross && k < count; ++k) {
             if (!halve_if_whittled(pair, pair.pieces[k])) return 0;

@@ -2,7 +2,6 @@
 #include "engine/noding/sweep_index.hpp"
 
 #include "engine/core/links.hpp"
-#include "runtime/sort.hpp"
 
 namespace {
 
@@ -47,11 +46,13 @@ bool sweep_index::is_ahead(const filed& each) const {
            is_live(chain_at(chains_, each.row));
 }
 
-bool sweep_index::find_meeting(const mer& window, chain_rows& rows) const {
+bool sweep_index::find_meeting(const mer& window, neighbour_finds& finds) const {
     const box2d query = box_of(window);
-    scratch_list<filed> found;
+    // A row is found under its latest entry alone, so that (x, rank) tells the rows apart.
+    finds.clear(false);
     const auto take = [&](const filed& each) {
-        return !is_ahead(each) || !mers_meet(chain_at(chains_, each.row).mer, window) || found.append(each);
+        return !is_ahead(each) || !mers_meet(chain_at(chains_, each.row).mer, window) ||
+               finds.finds_.append({each.x, each.rank, each.row});
     };
     const auto search = [&](const shelf& where) {
         return where.boxes.for_each_meeting(query, [&](uint32_t place) { return take(where.entries[place]); });
@@ -60,10 +61,6 @@ bool sweep_index::find_meeting(const mer& window, chain_rows& rows) const {
     for (const int32_t id : loose_) {
         if (boxes_meet(entries_[id].box, query) && !take(filed_entry(id))) return false;
     }
-    // A row is found under its latest entry alone, so that (x, rank) tells the rows apart.
-    sort_stably(found, [](const filed& a, const filed& b) { return a.x != b.x ? a.x < b.x : a.rank < b.rank; });
-    if (!rows.reserve(uint64_t{rows.size()} + found.size())) return false;
-    for (const filed& each : found) static_cast<void>(rows.append(each.row));  // reserved
     return true;
 }
 

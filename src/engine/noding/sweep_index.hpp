@@ -21,8 +21,8 @@ public:
     // The walk has reached this chain, which is therefore no longer ahead.
     void pass(int32_t row);
 
-    // Appends the live chains ahead whose mers meet the window, in link order.
-    [[nodiscard]] bool find_meeting(const mer& window, chain_rows& rows) const;
+    // Replaces the finds by the live chains ahead whose mers meet the window, with their places in link order.
+    [[nodiscard]] bool find_meeting(const mer& window, neighbour_finds& finds) const;
 
     // The row before which a piece of that xmin belongs; no_row for the end of the list.
     int32_t successor_of(double xmin, int32_t present) const;
