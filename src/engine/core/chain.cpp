@@ -12,8 +12,8 @@ constexpr reporter report{"gx_te_geo_chain"};
 
 constexpr gx_te_chain sentinel_chain{.id = universe_row,
                                      .type = chain_type::line,
-                                     .mer = {-far_away, -far_away, 0, far_away, far_away, 0},
-                                     .status = chain_status::sentinel};
+                                     .status = chain_status::sentinel,
+                                     .mer = {-far_away, -far_away, 0, far_away, far_away, 0}};
 
 }  // namespace
 

@@ -50,7 +50,8 @@ struct gx_te_chain {
     int32_t id = no_row;  // its row, once the list is linked
     int32_t pid = 0;      // the input feature it came from; negative for the second operand
     chain_type type = chain_type::region;
-    ::mer mer{};  // enlarged by the tolerances
+    chain_status status = chain_status::ok;  // beside the mer: a search for neighbours reads both of every candidate
+    ::mer mer{};                             // enlarged by the tolerances
 
     nlst* coords = nullptr;           // gx_te_coord
     nlst* right = nullptr;            // gx_te_parent
@@ -71,7 +72,6 @@ struct gx_te_chain {
     int32_t lr = 0;  // the same at its last vertex
 
     uint32_t adjuster = 0;  // 1: from an exact input, so its vertices never move
-    chain_status status = chain_status::ok;
 
     int32_t fore = no_row;  // see links.hpp
     int32_t back = no_row;

@@ -46,7 +46,8 @@ bool sweep_index::is_ahead(const filed& each) const {
            is_live(chain_at(chains_, each.row));
 }
 
-bool sweep_index::find_meeting(const mer& window, neighbour_finds& finds) const {
+bool sweep_index::find_meeting(const mer& window, neighbour_finds& finds) {
+    if (loose_.size() >= loose_limit && !shelve_loose_entries()) return false;
     const box2d query = box_of(window);
     // A row is found under its latest entry alone, so that (x, rank) tells the rows apart.
     finds.clear(false);
@@ -101,7 +102,7 @@ bool sweep_index::file(const entry& added) {
     const auto id = static_cast<int32_t>(entries_.size());
     if (!entries_.append(added) || !loose_.append(id)) return false;
     entry_by_row_[added.row] = id;
-    return loose_.size() < loose_limit || shelve_loose_entries();
+    return true;
 }
 
 bool sweep_index::shelve_loose_entries() {

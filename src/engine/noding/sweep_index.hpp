@@ -1,7 +1,9 @@
 // What a chain_sweep switches to when following the links gets slow: the chains still ahead, by place and by order.
 //
-// By place: the chains found at the start get one box index. Later pieces gather in a short list, which spills into
-// indexes of growing size, each rebuilt when the smaller ones are poured into it. Chains that are gone drop out then.
+// By place: the chains found at the start get one box index. Later pieces gather in a list, which spills into indexes
+// of growing size, each rebuilt when the smaller ones are poured into it. Chains that are gone drop out then. The list
+// spills only when a search comes and it has grown long, so that a chain cut into thousands of pieces at once costs
+// one build and not one for each few dozen.
 //
 // By order: every chain gets a key that ascends along the links, so that finds can be sorted without walking them.
 // A new piece's place is found by bisection among the first chains and in a treap of the other pieces.
@@ -22,7 +24,8 @@ public:
     void pass(int32_t row);
 
     // Replaces the finds by the live chains ahead whose mers meet the window, with their places in link order.
-    [[nodiscard]] bool find_meeting(const mer& window, neighbour_finds& finds) const;
+    // Shelves the pieces filed since the last search first, if there are enough of them.
+    [[nodiscard]] bool find_meeting(const mer& window, neighbour_finds& finds);
 
     // The row before which a piece of that xmin belongs; no_row for the end of the list.
     int32_t successor_of(double xmin, int32_t present) const;
