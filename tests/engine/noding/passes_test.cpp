@@ -39,7 +39,9 @@ TEST(ChainSweep, FindsWhatTheLinksHoldWhilePiecesAreInserted) {
         EXPECT_EQ(std::vector<int32_t>(found.begin(), found.end()), expected);
 
         if (!found.empty() && below(3) == 0) sweep.chain(found.back()).status = chain_status::deleted;
-        for (int k = 0; k < 2 && pieces < 2000; ++k, ++pieces) {
+        // Now and then a chain is cut into many pieces at once, which the next search must find as well.
+        const int batch = below(40) == 0 ? 300 : 2;
+        for (int k = 0; k < batch && pieces < 4000; ++k, ++pieces) {
             gx_te_chain piece = bar_from(std::round(box.xmin) + below(20));
             EXPECT_TRUE(sweep.insert(piece));
         }
