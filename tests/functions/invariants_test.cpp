@@ -609,6 +609,18 @@ TEST(Dissolve, KeepsAHoleThatARingEnclosesBesideItsOwnEdge) {
     EXPECT_NEAR(total_area(*output_of(func_dissolve, polygon.get())), 6.5 - 2, 1e-6);
 }
 
+// The line bends at (2 3), 4e-9 from the polygon's corner, and only touches the polygon there. Noding cuts it at the
+// corner and leaves a piece from there to the bend that is all but a point; that piece must not lend the line's sides
+// to the polygon's edge that ends at the corner. The bend has a z of its own, so it stays a vertex of the line.
+TEST(Intersection, GivesNoLengthToALineThatOnlyTouchesACorner) {
+    owned_geometry line = geometry_from("Line(1.9 3.001 1, 2 3 0, 2.1 2.996 1)");
+    owned_geometry polygon = geometry_from("Polygon(Line(2 1, 1.999999996 2.99999999996, 0 3, -3 1, 2 1))");
+    const double length = std::hypot(0.1, 0.001) + std::hypot(0.1, 0.004), error = 1e-8;
+    EXPECT_NEAR(total_length(*output_of(func_geometry_intersect, line.get(), polygon.get())), 0, error);
+    EXPECT_NEAR(total_length(*output_of(func_geometry_intersect, polygon.get(), line.get())), 0, error);
+    EXPECT_NEAR(total_length(*output_of(func_geometry_difference, line.get(), polygon.get())), length, error);
+}
+
 TEST(Buffer, TakesAStraightArcWithinAStringAsALine) {
     owned_geometry string = geometry_from("CircularArc(0 0, 2 0, 4 0, 7 3, 4 6)");
     EXPECT_NEAR(total_area(*output_of(func_buffer, string.get(), 1.0, 0.0)), 8 + 7 * std::numbers::pi, 0.05);
