@@ -611,7 +611,7 @@ TEST(Dissolve, KeepsAHoleThatARingEnclosesBesideItsOwnEdge) {
 
 // The line bends at (2 3), 4e-9 from the polygon's corner, and only touches the polygon there. Noding cuts it at the
 // corner and leaves a piece from there to the bend that is all but a point; that piece must not lend the line's sides
-// to the polygon's edge that ends at the corner. The bend has a z of its own, so it stays a vertex of the line.
+// to the polygon's edge that ends at the corner. Without the line's z values no such piece arises.
 TEST(Intersection, GivesNoLengthToALineThatOnlyTouchesACorner) {
     owned_geometry line = geometry_from("Line(1.9 3.001 1, 2 3 0, 2.1 2.996 1)");
     owned_geometry polygon = geometry_from("Polygon(Line(2 1, 1.999999996 2.99999999996, 0 3, -3 1, 2 1))");
