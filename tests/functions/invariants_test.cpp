@@ -609,6 +609,42 @@ TEST(Dissolve, KeepsAHoleThatARingEnclosesBesideItsOwnEdge) {
     EXPECT_NEAR(total_area(*output_of(func_dissolve, polygon.get())), 6.5 - 2, 1e-6);
 }
 
+// The line bends at (2 3), 4e-9 from the polygon's corner, and only touches the polygon there. Noding cuts it at the
+// corner and leaves a piece from there to the bend that is all but a point; that piece must not lend the line's sides
+// to the polygon's edge that ends at the corner. Without the line's z values no such piece arises.
+TEST(Intersection, GivesNoLengthToALineThatOnlyTouchesACorner) {
+    owned_geometry line = geometry_from("Line(1.9 3.001 1, 2 3 0, 2.1 2.996 1)");
+    owned_geometry polygon = geometry_from("Polygon(Line(2 1, 1.999999996 2.99999999996, 0 3, -3 1, 2 1))");
+    const double length = std::hypot(0.1, 0.001) + std::hypot(0.1, 0.004), error = 1e-8;
+    EXPECT_NEAR(total_length(*output_of(func_geometry_intersect, line.get(), polygon.get())), 0, error);
+    EXPECT_NEAR(total_length(*output_of(func_geometry_intersect, polygon.get(), line.get())), 0, error);
+    EXPECT_NEAR(total_length(*output_of(func_geometry_difference, line.get(), polygon.get())), length, error);
+}
+
+// The line runs along the polygon's top edge, inside it by at most 1e-9, and ends 4e-9 short of its corner. Along the
+// edge the crossing is placed on the corner, past the line's end, where it cuts nothing: the line must not be drawn
+// out to the corner and back, which puts its stretch along the edge into both pieces or into the wrong one.
+TEST(Intersection, CutsNothingOffALineThatEndsJustShortOfACornerOnItsEdge) {
+    owned_geometry polygon = geometry_from("Polygon(Line(6 1, 7 3, 3 3, 1 1, 6 1))");
+    const double along = std::hypot(1.999999996, 0.000000001), error = 1e-8;
+    const struct {
+        const char* line;
+        double inside, outside;
+    } cases[] = {
+        {"Line(4 2, 5 3, 6.999999996 2.999999999)", std::sqrt(2) + along, 0},  // coming from inside
+        {"Line(4 4, 5 3, 6.999999996 2.999999999)", along, std::sqrt(2)},      // coming from outside
+    };
+    for (const auto& c : cases) {
+        owned_geometry line = geometry_from(c.line);
+        EXPECT_NEAR(total_length(*output_of(func_geometry_intersect, line.get(), polygon.get())), c.inside, error)
+            << c.line;
+        EXPECT_NEAR(total_length(*output_of(func_geometry_intersect, polygon.get(), line.get())), c.inside, error)
+            << c.line;
+        EXPECT_NEAR(total_length(*output_of(func_geometry_difference, line.get(), polygon.get())), c.outside, error)
+            << c.line;
+    }
+}
+
 TEST(Buffer, TakesAStraightArcWithinAStringAsALine) {
     owned_geometry string = geometry_from("CircularArc(0 0, 2 0, 4 0, 7 3, 4 6)");
     EXPECT_NEAR(total_area(*output_of(func_buffer, string.get(), 1.0, 0.0)), 8 + 7 * std::numbers::pi, 0.05);

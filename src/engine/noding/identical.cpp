@@ -39,11 +39,11 @@ int absorb(gx_te_chain& survivor, gx_te_chain& victim, bool& same) {
     return merge_chain_into(survivor, victim);
 }
 
-// An edge of a ring that has shrunk to a point at one end of the survivor. Its sides are no longer told apart, and the
-// ring's neighbouring edges carry its parents, so the survivor takes none of them: put on the survivor's sides they
-// would claim its whole length for that ring, or make the ring seem to fill a hole that it only touches.
+// A piece of a ring or a line that has shrunk to a point at one end of the survivor. Its sides are no longer told
+// apart, and the neighbouring pieces of its input carry its parents, so the survivor takes none of them: put on the
+// survivor's sides they would claim its whole length for that input, or make a ring seem to fill a hole that it only
+// touches.
 int absorb_collapsed(gx_te_chain& survivor, gx_te_chain& victim, bool& same) {
-    if (victim.pid == 0) return absorb(survivor, victim, same);
     same = true;
     if (is_live(survivor) && is_live(victim)) victim.status = chain_status::deleted;
     return 1;

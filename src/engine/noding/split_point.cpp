@@ -1,6 +1,8 @@
 // From the hits of a kernel to the split points of one chain.
 #include "engine/noding/split_point.hpp"
 
+#include "cogo/segment.hpp"
+#include "engine/core/parents.hpp"
 #include "engine/noding/chain_views.hpp"
 #include "runtime/sort.hpp"
 
@@ -17,8 +19,24 @@ bool gx_te_split_intr_compare_seg(const gx_te_intersection& a, const gx_te_inter
 
 bool is_one_piece(const gx_te_chain& chain) { return chain.type == chain_type::line || chain.type == chain_type::arc; }
 
+// Whether p lies past the start (or else the end) of the straight segment a-b, where it cuts nothing.
+bool lies_beyond(const st_coord& a, const st_coord& b, const st_coord& p, bool start) {
+    if (same_xy(a, b)) return false;
+    const double along = foot_parameter(a, b, p);
+    return start ? along < 0 : along > 1;
+}
+
+// Whether the chain is straight and its ends bound no face, so that an end may stay just short of a node of another
+// chain: a piece of a line, not of a ring.
+bool is_loose_straight_end(const gx_te_chain& chain) {
+    const bool straight = chain.type == chain_type::line || chain.type == chain_type::path;
+    return straight && !has_parent_flagged(chain, GX_TE_PARENT_SURFACE);
+}
+
 // Corrects the position of a point near an end of the chain, which a kernel may have put on the end itself. The
-// result is nowhere for a point exactly at the end, where there is nothing to cut.
+// result is nowhere for a point exactly at the end, or just past the loose end of a line, where there is nothing to
+// cut: a kernel that snaps to the other chain's end reports such a point, and a vertex made of it would draw the line
+// out there and back.
 line_position settle_near_ends(const gx_te_chain& chain, const st_coord& point, line_position given,
                                std::optional<double> tol) {
     const auto vertices = coords_of(chain);
@@ -29,8 +47,11 @@ line_position settle_near_ends(const gx_te_chain& chain, const st_coord& point, 
     };
     for (const int32_t end : {0, last}) {
         if (!is_near(end)) continue;
-        if (same_xy(point, vertices[end])) return nowhere;
         const int32_t segment = end == 0 ? 0 : last - 1;
+        if (same_xy(point, vertices[end]) ||
+            (is_loose_straight_end(chain) && lies_beyond(vertices[segment], vertices[segment + 1], point, end == 0))) {
+            return nowhere;
+        }
         return {segment, distance_2d(point, vertices[segment])};
     }
     return given;
