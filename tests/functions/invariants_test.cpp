@@ -479,6 +479,21 @@ TEST(Intersection, CoversAHoleThatAnotherPolygonOfItsOperandFillsInEitherOrder) 
     EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, other.get(), list.get())), 21, 1e-9);
 }
 
+// The second polygon of the list fills the hole of the first, and one of its edges runs along the hole's edge from
+// (2 3) to within 8.5e-9 of (1 2); the other operand has a hole with that same edge. The three edges become one chain,
+// which must still have the list on both sides, or the other operand's hole is lost from the intersection.
+TEST(Intersection, LeavesOutAHoleOfTheOtherOperandBesideAHoleThatTheListFills) {
+    owned_geometry list = geometry_from(
+        "LIST{Polygon(Line(8 5, 2 5, 0 2, 2 -1, 8 5), Line(3 2, 2 3, 0.999999994 2.000000006, 2 1, 3 2)), "
+        "Polygon(Line(9 4, 3 4, 0 1, 3 -1, 9 4))}");
+    owned_geometry holed = geometry_from("Polygon(Line(4 2, 2 6, -1 2, 2 -2, 4 2), Line(2 3, 1 2, 2 1, 2 3))");
+    // The list covers 317/10, and 1101/80 of that lies within the other operand's exterior, as does its hole of 1.
+    const double whole = 317.0 / 10, common = 1101.0 / 80 - 1, error = 1e-6;
+    EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, list.get(), holed.get())), common, error);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, holed.get(), list.get())), common, error);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_difference, list.get(), holed.get())), whole - common, error);
+}
+
 // The second polygon of the list shares an edge with the hole of the first and covers part of that hole, so the edge
 // bounds no area of the list; the face on either side of it must still end there, or it lies partly in the hole.
 TEST(Overlays, KeepTheFacesApartAtAnEdgeWhereOnePolygonOfAnOperandFillsAHoleOfAnother) {
