@@ -588,6 +588,25 @@ TEST(Intersection, KeepsAnEdgeThatStartsWhereAVertexWasMovedTo) {
                 36 + first_below_the_box - common, 1e-6);
 }
 
+// Far from the origin, the holes of the two triangles share an edge whose ends differ by about 1e-8. The edge of the
+// first hole lies in the second, which only rounding of the point halfway along it could hide.
+TEST(SymmetricDifference, LeavesOutTwoHolesThatShareAnEdgeFarFromTheOrigin) {
+    owned_geometry first = geometry_from(
+        "Polygon(Line(500009.151 4000054.82, 499981.727 4000003.05, 500025.885 3999986.288, 500009.151 4000054.82), "
+        "Line(499995.4389999985 4000028.9349999968, 499992.38799999136 4000010.6620000028, 500011 4000008, "
+        "499995.4389999985 4000028.9349999968))");
+    owned_geometry second = geometry_from(
+        "Polygon(Line(499954 4000064, 499963 4000006, 500021 4000015, 499954 4000064), "
+        "Line(499995.43900000001 4000028.9350000001, 499974 4000014, 499992.38800000452 4000010.661999993, "
+        "499995.43900000001 4000028.9350000001))");
+    // The triangles less their holes cover 1198.760955 and 1549.405919; their common part, less the part of each hole
+    // that lies in the other triangle, 184.2620355562.
+    const double first_area = 1198.760955, second_area = 1549.405919, common = 184.2620355562, error = 1e-5;
+    EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, first.get(), second.get())), common, error);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_symdifference, first.get(), second.get())),
+                first_area + second_area - 2 * common, error);
+}
+
 TEST(Dissolve, KeepsAHoleThatPokesOutOfItsExterior) {
     owned_geometry polygon = geometry_from("Polygon(Line(0 0, 9 0, 9 9, 0 9, 0 0), Line(4 4, 9.0000001 5, 4 6, 4 4))");
     EXPECT_NEAR(total_area(*output_of(func_dissolve, polygon.get())), 81 - 5, 1e-6);

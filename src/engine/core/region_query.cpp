@@ -1,5 +1,8 @@
 #include "engine/core/region_query.hpp"
 
+#include <cmath>
+#include <limits>
+
 #include "cogo/ring.hpp"
 #include "cogo/segment.hpp"
 #include "cogo/tolerance.hpp"
@@ -16,6 +19,8 @@ constexpr double least_face_tolerance = 4 * least_point_tolerance;
 // The parts of the point tolerance at which a chain that only nearly follows a ring is looked at again.
 constexpr double near_miss_fractions[] = {1, 1e-1, 1e-2, 1e-3, 1e-5};
 constexpr double least_telling_offset = 1e-3 * least_point_tolerance;
+// Steps of the coordinates' rounding within which a point halfway along a segment may miss the segment.
+constexpr double halfway_rounding_steps = 4;
 // Each probe of a face's area costs a pass over its ring.
 constexpr size_t most_area_probes = 8;
 
@@ -38,6 +43,13 @@ bool ring_covers_beside(const st_coord& point, bool east, std::span<const Point>
         if (passes_east == east) covered = !covered;
     }
     return covered;
+}
+
+// An offset no larger than the rounding of a point halfway along a chain tells nothing. Far from the origin that
+// rounding exceeds the least telling offset.
+double least_telling_offset_at(const st_coord& point) {
+    const double step = std::numeric_limits<double>::epsilon() * (std::fabs(point.x) + std::fabs(point.y));
+    return std::max(least_telling_offset, halfway_rounding_steps * step);
 }
 
 double girth(const mer& box) { return (box.xmax - box.xmin) + (box.ymax - box.ymin); }
@@ -245,7 +257,7 @@ private:
     region_relation relation_of_near_miss(const gx_te_chain& ring) {
         if (points_.size() < 2) return region_relation::on_edge;
         const double offset = furthest_offset_from(ring);
-        if (std::fabs(offset) > least_telling_offset && std::fabs(offset) < tolerance_) {
+        if (std::fabs(offset) > least_telling_offset_at(points_.front()) && std::fabs(offset) < tolerance_) {
             return offset > 0 ? region_relation::inside : region_relation::outside;
         }
         for (const double fraction : near_miss_fractions) {
