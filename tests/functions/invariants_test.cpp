@@ -607,6 +607,32 @@ TEST(SymmetricDifference, LeavesOutTwoHolesThatShareAnEdgeFarFromTheOrigin) {
                 first_area + second_area - 2 * common, error);
 }
 
+// In degrees: the second polygon of the list starts where the hole of the first does, and covers the hole, whose first
+// edge keeps within 1.4e-8 of the second polygon's edge. The hole's edge lies in its own polygon's hole and on that
+// edge, which tells nothing of the second polygon; a later edge of the hole shows that the second polygon covers it.
+TEST(SymmetricDifference, KeepsAHoleThatAnotherPolygonOfItsOperandCovers) {
+    owned_geometry list = geometry_from(
+        "LIST{Polygon(Line(-122.39755836216132 37.701743108380093, -122.40034819638714 37.702208794264962, "
+        "-122.40011749 37.695001380000001, -122.39755836216132 37.701743108380093), "
+        "Line(-122.39837223095398 37.701162069182203, -122.39976715971935 37.701394903939665, "
+        "-122.40000000000001 37.700000000000003, -122.39860509 37.69976716, "
+        "-122.39837223095398 37.701162069182203)), "
+        "Polygon(Line(-122.4024394982716 37.706859217823634, -122.39907077298059 37.696977326279423, "
+        "-122.39837223095398 37.701162069182203, -122.4024394982716 37.706859217823634), "
+        "Line(-122.40069638936708 37.704417579331022, -122.40092923 37.703022670000003, "
+        "-122.3995343126827 37.702789822643517, -122.40069638936708 37.704417579331022))}");
+    owned_geometry other = geometry_from(
+        "Polygon(Line(-122.40398894508027 37.705029496293179, -122.39436364000001 37.703886019999999, "
+        "-122.39492822 37.707300600000003, -122.40398894508027 37.705029496293179), "
+        "Line(-122.39956393 37.70490032, -122.39906016970066 37.704656554974349, -122.39883652 37.704783290000002, "
+        "-122.39956393 37.70490032))");
+    // Every ring is convex, so the areas follow from clipping them in pairs. The hole of 2e-6 lies in the list.
+    const double list_area = 1.37368007e-5, other_area = 1.60512142e-5, common = 5.585476e-7, error = 1e-10;
+    EXPECT_NEAR(total_area(*output_of(func_dissolve, list.get())), list_area, error);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_symdifference, list.get(), other.get())),
+                list_area + other_area - 2 * common, error);
+}
+
 TEST(Dissolve, KeepsAHoleThatPokesOutOfItsExterior) {
     owned_geometry polygon = geometry_from("Polygon(Line(0 0, 9 0, 9 9, 0 9, 0 0), Line(4 4, 9.0000001 5, 4 6, 4 4))");
     EXPECT_NEAR(total_area(*output_of(func_dissolve, polygon.get())), 81 - 5, 1e-6);

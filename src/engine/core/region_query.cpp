@@ -149,22 +149,33 @@ private:
         };
         if (points_.size() < 2 || std::ranges::count_if(rows, is_own_exterior) < 2) return true;
 
-        const st_coord probe = halfway(points_[0], points_[1]);
-        const gx_te_chain* cover = nullptr;
-        bool on_own_ring = false;
-        int layers = 0;
-        for (const uint32_t row : rows) {
-            if (!is_passed_over(chains[row])) continue;
-            const region_relation relation = locate(probe, chains[row]);
-            on_own_ring = on_own_ring || is_contact(relation);
-            if (chains[row].type == chain_type::island) {
-                if (relation == region_relation::inside || is_contact(relation)) --layers;
-            } else if (relation == region_relation::inside) {
-                ++layers;
-                cover = &chains[row];
+        struct own_layers {
+            const gx_te_chain* cover = nullptr;
+            int contacts = 0, layers = 0;
+        };
+        const auto layers_at = [&](const st_coord& probe) {
+            own_layers found;
+            for (const uint32_t row : rows) {
+                if (!is_passed_over(chains[row])) continue;
+                const region_relation relation = locate(probe, chains[row]);
+                if (is_contact(relation)) ++found.contacts;
+                if (chains[row].type == chain_type::island) {
+                    if (relation == region_relation::inside || is_contact(relation)) --found.layers;
+                } else if (relation == region_relation::inside) {
+                    ++found.layers;
+                    found.cover = &chains[row];
+                }
             }
+            return found;
+        };
+        // A point that lies on the ring of another polygon as well as on its own tells nothing of that polygon, so the
+        // later segments are tried until one lies on a single ring.
+        own_layers own = layers_at(halfway(points_[0], points_[1]));
+        for (size_t i = 2; own.contacts > 1 && i < points_.size(); ++i) {
+            const own_layers later = layers_at(halfway(points_[i - 1], points_[i]));
+            if (later.contacts == 1) own = later;
         }
-        return !out_of_memory_ && (!on_own_ring || layers <= 0 || record(*cover, region_relation::inside));
+        return !out_of_memory_ && (own.contacts == 0 || own.layers <= 0 || record(*own.cover, region_relation::inside));
     }
 
     // What runs along an exterior cannot lie in a hole of that same polygon.
