@@ -479,6 +479,21 @@ TEST(Intersection, CoversAHoleThatAnotherPolygonOfItsOperandFillsInEitherOrder) 
     EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, other.get(), list.get())), 21, 1e-9);
 }
 
+// The second polygon of the list fills the hole of the first, and one of its edges runs along the hole's edge from
+// (2 3) to within 8.5e-9 of (1 2); the other operand has a hole with that same edge. The three edges become one chain,
+// which must still have the list on both sides, or the other operand's hole is lost from the intersection.
+TEST(Intersection, LeavesOutAHoleOfTheOtherOperandBesideAHoleThatTheListFills) {
+    owned_geometry list = geometry_from(
+        "LIST{Polygon(Line(8 5, 2 5, 0 2, 2 -1, 8 5), Line(3 2, 2 3, 0.999999994 2.000000006, 2 1, 3 2)), "
+        "Polygon(Line(9 4, 3 4, 0 1, 3 -1, 9 4))}");
+    owned_geometry holed = geometry_from("Polygon(Line(4 2, 2 6, -1 2, 2 -2, 4 2), Line(2 3, 1 2, 2 1, 2 3))");
+    // The list covers 317/10, and 1101/80 of that lies within the other operand's exterior, as does its hole of 1.
+    const double whole = 317.0 / 10, common = 1101.0 / 80 - 1, error = 1e-6;
+    EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, list.get(), holed.get())), common, error);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, holed.get(), list.get())), common, error);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_difference, list.get(), holed.get())), whole - common, error);
+}
+
 // The second polygon of the list shares an edge with the hole of the first and covers part of that hole, so the edge
 // bounds no area of the list; the face on either side of it must still end there, or it lies partly in the hole.
 TEST(Overlays, KeepTheFacesApartAtAnEdgeWhereOnePolygonOfAnOperandFillsAHoleOfAnother) {
@@ -571,6 +586,51 @@ TEST(Intersection, KeepsAnEdgeThatStartsWhereAVertexWasMovedTo) {
     EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, overlapping.get(), other.get())), common, 1e-6);
     EXPECT_NEAR(total_area(*output_of(func_geometry_difference, overlapping.get(), other.get())),
                 36 + first_below_the_box - common, 1e-6);
+}
+
+// Far from the origin, the holes of the two triangles share an edge whose ends differ by about 1e-8. The edge of the
+// first hole lies in the second, which only rounding of the point halfway along it could hide.
+TEST(SymmetricDifference, LeavesOutTwoHolesThatShareAnEdgeFarFromTheOrigin) {
+    owned_geometry first = geometry_from(
+        "Polygon(Line(500009.151 4000054.82, 499981.727 4000003.05, 500025.885 3999986.288, 500009.151 4000054.82), "
+        "Line(499995.4389999985 4000028.9349999968, 499992.38799999136 4000010.6620000028, 500011 4000008, "
+        "499995.4389999985 4000028.9349999968))");
+    owned_geometry second = geometry_from(
+        "Polygon(Line(499954 4000064, 499963 4000006, 500021 4000015, 499954 4000064), "
+        "Line(499995.43900000001 4000028.9350000001, 499974 4000014, 499992.38800000452 4000010.661999993, "
+        "499995.43900000001 4000028.9350000001))");
+    // The triangles less their holes cover 1198.760955 and 1549.405919; their common part, less the part of each hole
+    // that lies in the other triangle, 184.2620355562.
+    const double first_area = 1198.760955, second_area = 1549.405919, common = 184.2620355562, error = 1e-5;
+    EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, first.get(), second.get())), common, error);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_symdifference, first.get(), second.get())),
+                first_area + second_area - 2 * common, error);
+}
+
+// In degrees: the second polygon of the list starts where the hole of the first does, and covers the hole, whose first
+// edge keeps within 1.4e-8 of the second polygon's edge. The hole's edge lies in its own polygon's hole and on that
+// edge, which tells nothing of the second polygon; a later edge of the hole shows that the second polygon covers it.
+TEST(SymmetricDifference, KeepsAHoleThatAnotherPolygonOfItsOperandCovers) {
+    owned_geometry list = geometry_from(
+        "LIST{Polygon(Line(-122.39755836216132 37.701743108380093, -122.40034819638714 37.702208794264962, "
+        "-122.40011749 37.695001380000001, -122.39755836216132 37.701743108380093), "
+        "Line(-122.39837223095398 37.701162069182203, -122.39976715971935 37.701394903939665, "
+        "-122.40000000000001 37.700000000000003, -122.39860509 37.69976716, "
+        "-122.39837223095398 37.701162069182203)), "
+        "Polygon(Line(-122.4024394982716 37.706859217823634, -122.39907077298059 37.696977326279423, "
+        "-122.39837223095398 37.701162069182203, -122.4024394982716 37.706859217823634), "
+        "Line(-122.40069638936708 37.704417579331022, -122.40092923 37.703022670000003, "
+        "-122.3995343126827 37.702789822643517, -122.40069638936708 37.704417579331022))}");
+    owned_geometry other = geometry_from(
+        "Polygon(Line(-122.40398894508027 37.705029496293179, -122.39436364000001 37.703886019999999, "
+        "-122.39492822 37.707300600000003, -122.40398894508027 37.705029496293179), "
+        "Line(-122.39956393 37.70490032, -122.39906016970066 37.704656554974349, -122.39883652 37.704783290000002, "
+        "-122.39956393 37.70490032))");
+    // Every ring is convex, so the areas follow from clipping them in pairs. The hole of 2e-6 lies in the list.
+    const double list_area = 1.37368007e-5, other_area = 1.60512142e-5, common = 5.585476e-7, error = 1e-10;
+    EXPECT_NEAR(total_area(*output_of(func_dissolve, list.get())), list_area, error);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_symdifference, list.get(), other.get())),
+                list_area + other_area - 2 * common, error);
 }
 
 TEST(Dissolve, KeepsAHoleThatPokesOutOfItsExterior) {

@@ -1,5 +1,8 @@
 #include "engine/core/region_query.hpp"
 
+#include <cmath>
+#include <limits>
+
 #include "cogo/ring.hpp"
 #include "cogo/segment.hpp"
 #include "cogo/tolerance.hpp"
@@ -16,6 +19,8 @@ constexpr double least_face_tolerance = 4 * least_point_tolerance;
 // The parts of the point tolerance at which a chain that only nearly follows a ring is looked at again.
 constexpr double near_miss_fractions[] = {1, 1e-1, 1e-2, 1e-3, 1e-5};
 constexpr double least_telling_offset = 1e-3 * least_point_tolerance;
+// Steps of the coordinates' rounding within which a point halfway along a segment may miss the segment.
+constexpr double halfway_rounding_steps = 4;
 // Each probe of a face's area costs a pass over its ring.
 constexpr size_t most_area_probes = 8;
 
@@ -38,6 +43,13 @@ bool ring_covers_beside(const st_coord& point, bool east, std::span<const Point>
         if (passes_east == east) covered = !covered;
     }
     return covered;
+}
+
+// An offset no larger than the rounding of a point halfway along a chain tells nothing. Far from the origin that
+// rounding exceeds the least telling offset.
+double least_telling_offset_at(const st_coord& point) {
+    const double step = std::numeric_limits<double>::epsilon() * (std::fabs(point.x) + std::fabs(point.y));
+    return std::max(least_telling_offset, halfway_rounding_steps * step);
 }
 
 double girth(const mer& box) { return (box.xmax - box.xmin) + (box.ymax - box.ymin); }
@@ -137,22 +149,33 @@ private:
         };
         if (points_.size() < 2 || std::ranges::count_if(rows, is_own_exterior) < 2) return true;
 
-        const st_coord probe = halfway(points_[0], points_[1]);
-        const gx_te_chain* cover = nullptr;
-        bool on_own_ring = false;
-        int layers = 0;
-        for (const uint32_t row : rows) {
-            if (!is_passed_over(chains[row])) continue;
-            const region_relation relation = locate(probe, chains[row]);
-            on_own_ring = on_own_ring || is_contact(relation);
-            if (chains[row].type == chain_type::island) {
-                if (relation == region_relation::inside || is_contact(relation)) --layers;
-            } else if (relation == region_relation::inside) {
-                ++layers;
-                cover = &chains[row];
+        struct own_layers {
+            const gx_te_chain* cover = nullptr;
+            int contacts = 0, layers = 0;
+        };
+        const auto layers_at = [&](const st_coord& probe) {
+            own_layers found;
+            for (const uint32_t row : rows) {
+                if (!is_passed_over(chains[row])) continue;
+                const region_relation relation = locate(probe, chains[row]);
+                if (is_contact(relation)) ++found.contacts;
+                if (chains[row].type == chain_type::island) {
+                    if (relation == region_relation::inside || is_contact(relation)) --found.layers;
+                } else if (relation == region_relation::inside) {
+                    ++found.layers;
+                    found.cover = &chains[row];
+                }
             }
+            return found;
+        };
+        // A point that lies on the ring of another polygon as well as on its own tells nothing of that polygon, so the
+        // later segments are tried until one lies on a single ring.
+        own_layers own = layers_at(halfway(points_[0], points_[1]));
+        for (size_t i = 2; own.contacts > 1 && i < points_.size(); ++i) {
+            const own_layers later = layers_at(halfway(points_[i - 1], points_[i]));
+            if (later.contacts == 1) own = later;
         }
-        return !out_of_memory_ && (!on_own_ring || layers <= 0 || record(*cover, region_relation::inside));
+        return !out_of_memory_ && (own.contacts == 0 || own.layers <= 0 || record(*own.cover, region_relation::inside));
     }
 
     // What runs along an exterior cannot lie in a hole of that same polygon.
@@ -245,7 +268,7 @@ private:
     region_relation relation_of_near_miss(const gx_te_chain& ring) {
         if (points_.size() < 2) return region_relation::on_edge;
         const double offset = furthest_offset_from(ring);
-        if (std::fabs(offset) > least_telling_offset && std::fabs(offset) < tolerance_) {
+        if (std::fabs(offset) > least_telling_offset_at(points_.front()) && std::fabs(offset) < tolerance_) {
             return offset > 0 ? region_relation::inside : region_relation::outside;
         }
         for (const double fraction : near_miss_fractions) {

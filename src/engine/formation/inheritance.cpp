@@ -52,6 +52,8 @@ bool inherit_regions(gx_te_chain& chain, const gx_te_rules& rules, region_index&
         case GX_TE_SHARED: return delete_if_covered(chain, regions);
         case GX_TE_DIFFERENCE: return !is_node(chain) || subtract_node(chain, regions);
         case GX_TE_INTERSECT: query.line_boundary = query.own_overlaps = true; break;
+        // A face counts each input once, so an edge that another polygon of its input covers must know that.
+        case GX_TE_SYMMETRIC_DIFFERENCE: query.touch = query.own_overlaps = true; break;
         default: query.touch = true;
     }
     if (rules.primary == GX_TE_RELATE && !is_node(chain) && lies_in_no_interior(chain)) {

@@ -166,6 +166,30 @@ bool mirror_surfaces(gx_te_chain& chain) {
     return true;
 }
 
+// Where the edge of a hole and that of another polygon of the same input that fills it become one chain, the input lies
+// on both sides, yet the merge has left that to the regions. An intersection cannot: the chain lies on the hole's ring
+// and on the filler's, so the regions may place it in the hole and drop it, though it bounds a hole of the other
+// operand. So the sources that the merge took off the survivor go back on both of its sides, as covering them.
+bool cover_filled_hole(gx_te_chain& survivor, const gx_te_chain& victim) {
+    const auto was_taken_off = [&](const gx_te_parent& parent) {
+        return gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE) && !find_source(survivor.left, parent) &&
+               !find_source(survivor.right, parent);
+    };
+    scratch_list<gx_te_parent> taken_off;
+    for (const nlst* side : {victim.left, victim.right}) {
+        for (const gx_te_parent& parent : parents_in(side)) {
+            if (was_taken_off(parent) && !taken_off.append(parent)) return false;
+        }
+    }
+    for (gx_te_parent parent : taken_off) {
+        gx_te_parent_flag_clear(parent, GX_TE_PARENT_HOLE);
+        if (!append(survivor.left, parent) || !append(survivor.right, parent)) return false;
+    }
+    gx_te_parents_compress(survivor.left);
+    gx_te_parents_compress(survivor.right);
+    return true;
+}
+
 // ---- Sweeps
 
 // Calls test(chain, later chain) for the neighbours, as long as the chain is live.
@@ -207,9 +231,14 @@ int gx_te_duplicates_prim(gx_te_chain& a, gx_te_chain& b, const double* tol, con
     if (a.id == b.id || !is_live(a) || !is_live(b)) return 1;
     // An arc and its circle both live on, and it is the arc that they have in common.
     const bool b_is_the_common_part = a.type == chain_type::circle && b.type == chain_type::arc;
+    const bool both_owned = a.pid != 0 && b.pid != 0;
     if (!test_by_types({a, b, tol, same})) return 0;
     if (!same || rules.primary != GX_TE_INTERSECT) return 1;
-    return mirror_surfaces(b_is_the_common_part || !is_live(a) ? b : a);
+    gx_te_chain& survivor = b_is_the_common_part || !is_live(a) ? b : a;
+    const gx_te_chain& victim = &survivor == &a ? b : a;
+    // The merge leaves no owner only where it fills a hole; the victim keeps its parents.
+    const bool filled_a_hole = both_owned && survivor.pid == 0 && !is_live(victim);
+    return (!filled_a_hole || cover_filled_hole(survivor, victim)) && mirror_surfaces(survivor);
 }
 
 int gx_te_duplicates_removal(chain_sweep& sweep, int32_t row, double tol, bool per_vertex, const gx_te_rules& rules) {
