@@ -23,6 +23,18 @@ constexpr double pieces_per_crossing = 4;
 constexpr int64_t steps_per_search = 40;
 constexpr int64_t steps_per_indexed_chain = 4;
 
+// A digest of the vertices, bit for bit, that is never 0. Equal shapes have equal digests.
+uint64_t shape_of(const gx_te_chain& chain) {
+    constexpr uint64_t offset = 14695981039346656037u, prime = 1099511628211u;  // FNV-1a
+    uint64_t digest = offset ^ static_cast<uint32_t>(chain.type);
+    for (const gx_te_coord& vertex : coords_of(chain)) {
+        for (const double each : {vertex.x, vertex.y, vertex.z, vertex.tol}) {
+            digest = (digest ^ std::bit_cast<uint64_t>(each)) * prime;
+        }
+    }
+    return digest == 0 ? 1 : digest;
+}
+
 // Null after a report.
 template <class T, class... Arguments>
 T* create(Arguments... arguments) {
@@ -170,13 +182,28 @@ bool chain_sweep::insert(gx_te_chain& piece) {
 // Sound cuts are bounded: a chain is cut at most once by each vertex and each segment that the walk began with. More
 // happen in a tangle at the scale of rounding, and among splines, whose pieces do not quite follow the curve they were
 // cut from. There each cut causes further ones, in depth or in breadth, and the run fails rather than hangs.
+//
+// A sound piece is less than the chain it was cut from, so it never has the shape of a forebear. In a tangle two
+// crossings near an end can take turns to move the end back and forth, each leaving a short piece among the chains
+// ahead; that is given up long before the depth alone would be, since every turn meets all the pieces left so far.
+// Shapes are compared only beyond the depth that is unsuspicious anyway.
 bool chain_sweep::count_cut(int32_t parent, int32_t row) {
-    if (!generations_.resize(count_of(chains_))) return false;
+    if (!descents_.resize(count_of(chains_))) return false;
     ++pieces_;
-    generations_[row] = generation_of(parent) + 1;
-    const bool too_deep = generations_[row] > unsuspicious_generations + 2 * first_vertices_;
+    const descent from = descent_of(parent);  // which may have been in the same row
+    descent& made = descents_[row];
+    made = {.generation = from.generation + 1, .returns = from.returns};
+    if (made.generation > unsuspicious_generations) {
+        const uint64_t shape = shape_of(chain(row));
+        made.returns += std::ranges::find(from.shapes, shape) != from.shapes.end() ? 1 : 0;
+        std::copy_backward(from.shapes.begin(), from.shapes.end() - 1, made.shapes.end());
+        made.shapes.front() = shape;
+    }
+
+    const bool too_deep = made.generation > unsuspicious_generations + 2 * first_vertices_;
     const bool too_many = pieces_ > unsuspicious_pieces + pieces_per_crossing * square(first_vertices_);
-    return !(too_deep || too_many) || report.engine_fault();
+    const bool going_round = made.returns > unsuspicious_generations;
+    return !(too_deep || too_many || going_round) || report.engine_fault();
 }
 
 bool chain_sweep::note_moved(int32_t row) {

@@ -11,6 +11,8 @@
 // that the walk has reached are unlinked.
 #pragma once
 
+#include <array>
+
 #include "engine/core/chain.hpp"
 #include "engine/noding/near_segments.hpp"
 #include "runtime/list.hpp"
@@ -88,9 +90,7 @@ public:
     [[nodiscard]] bool insert(gx_te_chain& piece);
 
     // How many cuts of this walk lie between the chain and one that was there at the start.
-    uint32_t generation_of(int32_t row) const {
-        return static_cast<uint32_t>(row) < generations_.size() ? generations_[row] : 0;
-    }
+    uint32_t generation_of(int32_t row) const { return descent_of(row).generation; }
 
     // To be called after vertices of a chain were moved, which may have taken its mer elsewhere.
     [[nodiscard]] bool note_moved(int32_t row);
@@ -110,6 +110,20 @@ private:
     struct segment_index;
     struct spline;
 
+    // How a piece came to be: how many cuts lie behind it, how many of those made a piece in the shape of one of its
+    // nearest forebears, and the shapes of itself and of those forebears, 0 where unknown.
+    struct descent {
+        static constexpr uint32_t shapes_kept = 3;
+
+        uint32_t generation = 0;
+        uint32_t returns = 0;
+        std::array<uint64_t, shapes_kept> shapes{};
+    };
+
+    descent descent_of(int32_t row) const {
+        return static_cast<uint32_t>(row) < descents_.size() ? descents_[row] : descent{};
+    }
+
     void move_to(int32_t row);
     // Hands `take` the later live chains whose mers meet the window, in link order. False as soon as `take` is.
     template <class Take>
@@ -126,7 +140,7 @@ private:
     sweep_index* index_ = nullptr;
     scratch_list<segment_index*, 1> segment_indexes_;  // by row
     scratch_list<spline*, 1> splines_;                 // by row
-    scratch_list<uint32_t> generations_;               // by row
+    scratch_list<descent> descents_;                   // by row
     uint32_t pieces_ = 0;
     double first_vertices_ = 0;  // of all chains, before any was cut
 };

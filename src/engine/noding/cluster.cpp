@@ -4,6 +4,7 @@
 // Each vertex in turn absorbs its best neighbour, until none has any. The weaker of the two moves to the stronger;
 // equals meet part of the way, and what a vertex has moved is taken off its tolerance, which ends the drift.
 #include <array>
+#include <bit>
 #include <tuple>
 
 #include "cogo/tolerance.hpp"
@@ -185,24 +186,50 @@ void gx_te_cluster_node_select_candidate(selection& found, node& candidate, doub
     }
 }
 
-// The other nodes whose boxes meet this one's, spreading out from it in the sorted list: next, previous, next but
-// one...
-bool find_candidates(const node_list& nodes, const box_index& boxes, uint32_t row, scratch_list<uint32_t>& found) {
-    found.clear();
-    if (!boxes.for_each_meeting(nodes[row].box, [&](uint32_t other) { return other == row || found.append(other); })) {
-        return false;
+// Puts the nodes found round `row` in the order in which they spread out from it: next, previous, next but one...
+// When they fill much of the stretch that they span, marking them and walking outwards is cheaper than sorting, and
+// gives the same order. `marks` has a zero for every node, and is left so.
+bool spread_out(uint32_t row, uint32_t reach, scratch_list<uint32_t>& found, scratch_list<uint8_t>& marks) {
+    if (reach > found.size() * std::bit_width(found.size())) {
+        const auto turn = [row](uint32_t other) { return other > row ? 2 * (other - row) : 2 * (row - other) + 1; };
+        sort_stably(found, [&](uint32_t a, uint32_t b) { return turn(a) < turn(b); });
+        return true;
     }
-    const auto turn = [row](uint32_t other) { return other > row ? 2 * (other - row) : 2 * (row - other) + 1; };
-    sort_stably(found, [&](uint32_t a, uint32_t b) { return turn(a) < turn(b); });
+    for (const uint32_t other : found) marks[other] = 1;
+    found.clear();
+    const auto take = [&](uint32_t other) {
+        if (!marks[other]) return;
+        marks[other] = 0;
+        static_cast<void>(found.append(other));  // no more than there were
+    };
+    for (uint32_t step = 1; step <= reach; ++step) {
+        if (step < marks.size() - row) take(row + step);
+        if (step <= row) take(row - step);
+    }
     return true;
+}
+
+// The other nodes whose boxes meet this one's, spreading out from it in the sorted list.
+bool find_candidates(const node_list& nodes, const box_index& boxes, uint32_t row, scratch_list<uint32_t>& found,
+                     scratch_list<uint8_t>& marks) {
+    found.clear();
+    uint32_t reach = 0;
+    const auto gather = [&](uint32_t other) {
+        if (other == row) return true;
+        reach = std::max(reach, other > row ? other - row : row - other);
+        return found.append(other);
+    };
+    return boxes.for_each_meeting(nodes[row].box, gather) && spread_out(row, reach, found, marks);
 }
 
 int gx_te_cluster_node_process_scan(node_list& nodes, const box_index& boxes, bool& changed, double tol) {
     changed = false;
     scratch_list<uint32_t> candidates;
+    scratch_list<uint8_t> marks;
+    if (!marks.resize(nodes.size(), 0)) return 0;
     for (uint32_t row = 0; row < nodes.size(); ++row) {
         if (nodes[row].done) continue;
-        if (!find_candidates(nodes, boxes, row, candidates)) return 0;
+        if (!find_candidates(nodes, boxes, row, candidates, marks)) return 0;
         selection found{nodes[row]};
         for (const uint32_t other : candidates) gx_te_cluster_node_select_candidate(found, nodes[other], tol);
         if (found.best && gx_te_cluster_node_pair(found, tol)) changed = true;

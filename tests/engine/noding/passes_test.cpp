@@ -49,6 +49,35 @@ TEST(ChainSweep, FindsWhatTheLinksHoldWhilePiecesAreInserted) {
     }));
 }
 
+// Two crossings near an end can take turns to move it back and forth; each piece then has the shape of its
+// grandparent. A run gives that up long before the depth allowed to sound cuts, which are all new shapes.
+TEST(ChainSweep, GivesUpOnPiecesThatKeepReturningToOneShape) {
+    constexpr int cuts = 1000;  // a depth that sound cuts of a chain of that many vertices may reach
+    std::vector<test_point> long_line;
+    for (int k = 0; k <= cuts; ++k) long_line.push_back({double(k), double(k % 2)});
+    for (const bool returning : {false, true}) {
+        SCOPED_TRACE(returning ? "returning" : "new shapes");
+        const owned_chain_list chains = linked_list_of({polyline(long_line)});
+        int made = 0;
+        sweep_with(chains.get(), [&](chain_sweep& sweep, int32_t row) {
+            chain_rows ahead;
+            EXPECT_TRUE(sweep.neighbours(row, ahead));
+            for (int32_t parent = row; made < cuts; ++made) {
+                gx_te_chain piece = polyline({{0, 5}, {2.0 + (returning ? made % 2 : made), 5}});
+                piece.id = parent;
+                if (!sweep.insert(piece)) break;
+                parent = piece.id;
+            }
+            return false;
+        });
+        if (returning) {
+            EXPECT_LT(made, cuts / 2);
+        } else {
+            EXPECT_EQ(made, cuts);
+        }
+    }
+}
+
 // A spline kept for a chain's next neighbours must be the one a fresh preparation would give, also after its chain
 // has changed in place, as welding an end does.
 TEST(ChainSweep, KeepsASplineOnlyWhileItsCurveIsUnchanged) {
