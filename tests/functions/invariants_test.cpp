@@ -710,4 +710,24 @@ TEST(Buffer, TakesAStraightArcWithinAStringAsALine) {
     EXPECT_NEAR(total_area(*output_of(func_buffer, string.get(), 1.0, 0.0)), 8 + 7 * std::numbers::pi, 0.05);
 }
 
+// A narrow zone about an arc must hold the arc as every other operation strokes it, between the stroke's points too.
+TEST(Buffer, HoldsAnArcThatIsWiderThanItsZone) {
+    const struct {
+        const char* arc;
+        double length;
+    } cases[] = {
+        {"CircularArc(-10 0, 0 10, 10 0)", 10 * std::numbers::pi},
+        {"CircularArc(-10 0, 0 10, 10 0, 20 -10, 30 0)", 20 * std::numbers::pi},
+    };
+    const double width = 1e-3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arc);
+        owned_geometry arc = geometry_from(c.arc);
+        owned_geometry zone = output_of(func_buffer, arc.get(), width, 0.0);
+        EXPECT_FALSE(has_primitives(output_of(func_geometry_difference, arc.get(), zone.get()).get()));
+        const double band_and_caps = 2 * width * c.length + std::numbers::pi * width * width;
+        EXPECT_NEAR(total_area(*zone), band_and_caps, 1e-3 * band_and_caps);
+    }
+}
+
 }  // namespace

@@ -300,25 +300,19 @@ int gx_te_buffer_chain_cross_ring(gx_te_encode& encode, point_buffer& points, bu
     return gx_te_buffer_chain_poly(encode, points.span(), mode);
 }
 
-// Strokes a string of arcs as finely as the buffer's own arcs, and buffers that line.
-int gx_te_buffer_chain_arc(gx_te_encode& encode, std::span<const st_coord> controls) {
-    if (controls.size() < 3) return refuse(encode, GX_TE_ERROR_BAD_VERTICES);
-    point_buffer line;
-    for (size_t k = 0; k + 2 < controls.size(); k += 2) {
-        const arc_points arc{controls[k], controls[k + 1], controls[k + 2]};
-        st_coord centre;
-        double radius;
-        const bool is_bent = gx_cogo_arc_center_radius(&arc[0], &arc[1], &arc[2], &centre, &radius);
-        if (!is_bent && controls.size() == arc.size()) return refuse(encode, GX_TE_ERROR_INVALID_PRIMITIVE);
-        // Within a string, a straight arc or a whole circle is what the curve's own vertices make of it.
-        const owned_list<st_coord> stroke =
-            is_bent ? stroke_ellipse(encode, centre, arc, radius, radius)
-                    : owned_list<st_coord>(gx_cogo_arc(&arc[0], &arc[1], &arc[2], vxgeo_arc_densify()));
-        if (stroke.empty() || !line.append_all(stroke.span().subspan(line.empty() ? 0 : 1))) {
-            return encode_report.engine_memory();
-        }
+// Buffers a string of arcs as the line of its own stroke, the one that every other operation sees. A coarser stroke,
+// such as that of the buffer's own arcs, would lie inside the arc by more than a narrow width, and the zone would miss
+// the arc between its points.
+int gx_te_buffer_chain_arc(gx_te_encode& encode, st_curve& curve) {
+    point_buffer points;
+    if (!copy_control_points(curve, points)) return 0;
+    if (points.size() < 3) return refuse(encode, GX_TE_ERROR_BAD_VERTICES);
+    st_coord centre;
+    double radius;
+    if (points.size() == 3 && !gx_cogo_arc_center_radius(&points[0], &points[1], &points[2], &centre, &radius)) {
+        return refuse(encode, GX_TE_ERROR_INVALID_PRIMITIVE);
     }
-    return gx_te_buffer_chain_cross_ring(encode, line, buffer_mode::two_sided);
+    return copy_curve_vertices(curve, points) && gx_te_buffer_chain_cross_ring(encode, points, buffer_mode::two_sided);
 }
 
 int gx_te_buffer_chains_from_linear(gx_te_encode& encode, st_curve& curve) {
@@ -328,9 +322,11 @@ int gx_te_buffer_chains_from_linear(gx_te_encode& encode, st_curve& curve) {
         return copy_curve_vertices(curve, points) &&
                gx_te_buffer_chain_cross_ring(encode, points, buffer_mode::two_sided);
     }
-    if (!copy_control_points(curve, points)) return 0;
-    if (is_circle_curve(curve)) return gx_te_buffer_chain_circle(encode, points[1], distance_2d(points[0], points[1]));
-    return gx_te_buffer_chain_arc(encode, points.span());
+    if (is_circle_curve(curve)) {
+        return copy_control_points(curve, points) &&
+               gx_te_buffer_chain_circle(encode, points[1], distance_2d(points[0], points[1]));
+    }
+    return gx_te_buffer_chain_arc(encode, curve);
 }
 
 int gx_te_buffer_chains_from_path(gx_te_encode& encode, st_path& path, buffer_mode mode) {
