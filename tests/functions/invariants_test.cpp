@@ -710,7 +710,8 @@ TEST(Buffer, TakesAStraightArcWithinAStringAsALine) {
     EXPECT_NEAR(total_area(*output_of(func_buffer, string.get(), 1.0, 0.0)), 8 + 7 * std::numbers::pi, 0.05);
 }
 
-// A narrow zone about an arc must hold the arc as every other operation strokes it, between the stroke's points too.
+// A narrow zone about an arc or a circle must hold it as every other operation strokes it, between the stroke's
+// points too.
 TEST(Buffer, HoldsAnArcThatIsWiderThanItsZone) {
     const struct {
         const char* arc;
@@ -718,6 +719,7 @@ TEST(Buffer, HoldsAnArcThatIsWiderThanItsZone) {
     } cases[] = {
         {"CircularArc(-10 0, 0 10, 10 0)", 10 * std::numbers::pi},
         {"CircularArc(-10 0, 0 10, 10 0, 20 -10, 30 0)", 20 * std::numbers::pi},
+        {"Circle(0, 0, 10)", 20 * std::numbers::pi},
     };
     const double width = 1e-3;
     for (const auto& c : cases) {

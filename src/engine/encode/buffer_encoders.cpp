@@ -3,6 +3,8 @@
 // bound the zone (outline_loops.hpp), and those become the chains.
 #include "engine/encode/buffer_encoders.hpp"
 
+#include <optional>
+
 #include "cogo/arc.hpp"
 #include "cogo/polyline.hpp"
 #include "cogo/polyline_crossing.hpp"
@@ -128,6 +130,20 @@ int gx_te_buffer_chain_circle_expend(gx_te_encode& encode, const st_coord& centr
     encode.known_simple = true;
     const scope_guard reset([&] { encode.known_simple = false; });
     return gx_te_encode_chain_path_cross(encode, ring.span());
+}
+
+// Whether the ring stroked the widths outside a circle holds the circle's own vertices, those that every other
+// operation sees. A width narrower than the sag of the buffer's coarser stroke leaves them outside it.
+std::optional<bool> outer_ring_holds_circle(const gx_te_encode& encode, const st_coord& centre, double radius) {
+    const outline_offset offset = offset_of(encode, buffer_mode::two_sided);
+    const owned_list<st_coord> ring =
+        stroke_ellipse(encode, centre, {centre, centre, centre}, radius + offset.x, radius + offset.y);
+    if (!ring.get()) return std::nullopt;
+    const std::span<const st_coord> points = ring.span();
+    for (size_t k = 1; k < points.size(); ++k) {
+        if (foot_on_segment(points[k - 1], points[k], centre).distance < radius) return false;
+    }
+    return true;
 }
 
 int gx_te_buffer_chain_node(gx_te_encode& encode, const st_coord& point) {
@@ -323,8 +339,15 @@ int gx_te_buffer_chains_from_linear(gx_te_encode& encode, st_curve& curve) {
                gx_te_buffer_chain_cross_ring(encode, points, buffer_mode::two_sided);
     }
     if (is_circle_curve(curve)) {
-        return copy_control_points(curve, points) &&
-               gx_te_buffer_chain_circle(encode, points[1], distance_2d(points[0], points[1]));
+        if (!copy_control_points(curve, points)) return 0;
+        const st_coord centre = points[1];
+        const double radius = distance_2d(points[0], centre);
+        const std::optional<bool> holds = outer_ring_holds_circle(encode, centre, radius);
+        if (!holds) return encode_report.engine_memory();
+        if (*holds) return gx_te_buffer_chain_circle(encode, centre, radius);
+        // Too narrow a zone for the stroked rings: it follows the circle's own stroke, as about a closed line.
+        return copy_curve_vertices(curve, points) &&
+               gx_te_buffer_chain_cross_ring(encode, points, buffer_mode::two_sided);
     }
     return gx_te_buffer_chain_arc(encode, curve);
 }
