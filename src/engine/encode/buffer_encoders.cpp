@@ -316,9 +316,13 @@ int gx_te_buffer_chain_cross_ring(gx_te_encode& encode, point_buffer& points, bu
     return gx_te_buffer_chain_poly(encode, points.span(), mode);
 }
 
-// Buffers a string of arcs as the line of its own stroke, the one that every other operation sees. A coarser stroke,
-// such as that of the buffer's own arcs, would lie inside the arc by more than a narrow width, and the zone would miss
-// the arc between its points.
+// Buffers a curve as the line of its own stroke, the one that every other operation sees.
+int buffer_own_stroke(gx_te_encode& encode, st_curve& curve, point_buffer& points) {
+    return copy_curve_vertices(curve, points) && gx_te_buffer_chain_cross_ring(encode, points, buffer_mode::two_sided);
+}
+
+// Buffers a string of arcs as the line of its own stroke. A coarser stroke, such as that of the buffer's own arcs,
+// would lie inside the arc by more than a narrow width, and the zone would miss the arc between its points.
 int gx_te_buffer_chain_arc(gx_te_encode& encode, st_curve& curve) {
     point_buffer points;
     if (!copy_control_points(curve, points)) return 0;
@@ -328,16 +332,13 @@ int gx_te_buffer_chain_arc(gx_te_encode& encode, st_curve& curve) {
     if (points.size() == 3 && !gx_cogo_arc_center_radius(&points[0], &points[1], &points[2], &centre, &radius)) {
         return refuse(encode, GX_TE_ERROR_INVALID_PRIMITIVE);
     }
-    return copy_curve_vertices(curve, points) && gx_te_buffer_chain_cross_ring(encode, points, buffer_mode::two_sided);
+    return buffer_own_stroke(encode, curve, points);
 }
 
 int gx_te_buffer_chains_from_linear(gx_te_encode& encode, st_curve& curve) {
     if (is_forbidden_width(encode) || !is_usable_curve(curve)) return refuse(encode, GX_TE_ERROR_INVALID_PRIMITIVE);
     point_buffer points;
-    if (curve.kind != VXGEO_ARC) {
-        return copy_curve_vertices(curve, points) &&
-               gx_te_buffer_chain_cross_ring(encode, points, buffer_mode::two_sided);
-    }
+    if (curve.kind != VXGEO_ARC) return buffer_own_stroke(encode, curve, points);
     if (is_circle_curve(curve)) {
         if (!copy_control_points(curve, points)) return 0;
         const st_coord centre = points[1];
@@ -346,8 +347,7 @@ int gx_te_buffer_chains_from_linear(gx_te_encode& encode, st_curve& curve) {
         if (!holds) return encode_report.engine_memory();
         if (*holds) return gx_te_buffer_chain_circle(encode, centre, radius);
         // Too narrow a zone for the stroked rings: it follows the circle's own stroke, as about a closed line.
-        return copy_curve_vertices(curve, points) &&
-               gx_te_buffer_chain_cross_ring(encode, points, buffer_mode::two_sided);
+        return buffer_own_stroke(encode, curve, points);
     }
     return gx_te_buffer_chain_arc(encode, curve);
 }
