@@ -83,6 +83,9 @@ TEST(SetOperations, EveryWayTwoShapesCanMeet) {
          "1 polygons 12, lines 1", "2 polygons 20, lines 1"},
         {"LIST{Polygon(Line(0 0, 10 0, 10 10, 0 10, 0 0), Box(4 4, 6 6)), Line(4 4, 6 4)}", "Box(0 0, 10 10)",
          "1 polygons 96", "1 polygons 100", "empty", "1 polygons 4"},
+        // The second polygon covers the hole of the first, which touches its corner from within.
+        {"LIST{Polygon(Line(0 0, 0 10, 10 10, 10 0, 0 0), Line(4 4, 6 5, 5 6, 4 4)), Box(4 4, 8 8)}",
+         "Box(9 -1, 12 11)", "1 polygons 10", "1 polygons 126", "3 polygons 90", "4 polygons 116"},
 
         {"Point(1 1)", "Box(0 0, 4 4)", "1 points", "1 polygons 16", "empty", "1 polygons 16"},
         {"Point(4 1)", "Box(0 0, 4 4)", "1 points", "1 polygons 16", "empty", "1 polygons 16"},

@@ -112,7 +112,16 @@ int gx_te_surface_drop_island_hole(gx_te_poly& hole, nlst* polygons, nlst* chain
     });
     if (!walked || !is_filled) return walked;
 
+    // A face that touches the filler's ring from within is no hole of it, yet the filler does not fill the hole alone.
     gx_te_poly& filler = poly_at(polygons, filler_id);
-    if (is_closed(filler) && filler.island_list == no_poly) filler.discard = hole.discard = true;
+    if (!is_closed(filler) || filler.island_list != no_poly) return 1;
+    bool is_alone = true;
+    if (!walk_ring(filler, chains, [&](const gx_te_walk_item& step) {
+            is_alone &= step.other_face() == hole.id;
+            return true;
+        })) {
+        return 0;
+    }
+    if (is_alone) filler.discard = hole.discard = true;
     return 1;
 }
