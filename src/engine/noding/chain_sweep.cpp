@@ -17,7 +17,10 @@ constexpr reporter report{"gx_te_split"};
 
 constexpr uint32_t unsuspicious_generations = 200;
 constexpr double unsuspicious_pieces = 1000;
-constexpr double pieces_per_crossing = 4;
+// Where every segment of two-vertex lines crosses every other, sound noding makes about a quarter of the square of the
+// vertices in pieces. A tangle goes on far beyond that, and as each piece meets all before it, its time grows with the
+// square of its pieces.
+constexpr double pieces_per_vertex_pair = 1;
 
 // What using and what building an index cost, in steps along the links.
 constexpr int64_t steps_per_search = 40;
@@ -201,7 +204,7 @@ bool chain_sweep::count_cut(int32_t parent, int32_t row) {
     }
 
     const bool too_deep = made.generation > unsuspicious_generations + 2 * first_vertices_;
-    const bool too_many = pieces_ > unsuspicious_pieces + pieces_per_crossing * square(first_vertices_);
+    const bool too_many = pieces_ > unsuspicious_pieces + pieces_per_vertex_pair * square(first_vertices_);
     const bool going_round = made.returns > unsuspicious_generations;
     return !(too_deep || too_many || going_round) || report.engine_fault();
 }
