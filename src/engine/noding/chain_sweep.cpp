@@ -21,6 +21,9 @@ constexpr double unsuspicious_pieces = 1000;
 // vertices in pieces. A tangle goes on far beyond that, and as each piece meets all before it, its time grows with the
 // square of its pieces.
 constexpr double pieces_per_vertex_pair = 1;
+// Soundly, a chain is cut at most once by each vertex and each segment, and each cut makes two pieces: at most four
+// for each vertex. A tangle tends to grow from one chain.
+constexpr double pieces_of_a_chain_per_vertex = 8;
 
 // What using and what building an index cost, in steps along the links.
 constexpr int64_t steps_per_search = 40;
@@ -191,11 +194,15 @@ bool chain_sweep::insert(gx_te_chain& piece) {
 // ahead; that is given up long before the depth alone would be, since every turn meets all the pieces left so far.
 // Shapes are compared only beyond the depth that is unsuspicious anyway.
 bool chain_sweep::count_cut(int32_t parent, int32_t row) {
-    if (!descents_.resize(count_of(chains_))) return false;
+    if (!descents_.resize(count_of(chains_)) || !pieces_by_root_.resize(count_of(chains_))) return false;
     ++pieces_;
     const descent from = descent_of(parent);  // which may have been in the same row
     descent& made = descents_[row];
-    made = {.generation = from.generation + 1, .returns = from.returns};
+    // A piece of no known chain is the first of its own line.
+    const bool parent_is_known = static_cast<uint32_t>(parent) < descents_.size();
+    const int32_t root = from.root != no_row ? from.root : parent_is_known ? parent : row;
+    made = {.root = root, .generation = from.generation + 1, .returns = from.returns};
+    const uint32_t pieces_of_root = ++pieces_by_root_[root];
     if (made.generation > unsuspicious_generations) {
         const uint64_t shape = shape_of(chain(row));
         made.returns += std::ranges::find(from.shapes, shape) != from.shapes.end() ? 1 : 0;
@@ -204,7 +211,8 @@ bool chain_sweep::count_cut(int32_t parent, int32_t row) {
     }
 
     const bool too_deep = made.generation > unsuspicious_generations + 2 * first_vertices_;
-    const bool too_many = pieces_ > unsuspicious_pieces + pieces_per_vertex_pair * square(first_vertices_);
+    const bool too_many = pieces_ > unsuspicious_pieces + pieces_per_vertex_pair * square(first_vertices_) ||
+                          pieces_of_root > unsuspicious_pieces + pieces_of_a_chain_per_vertex * first_vertices_;
     const bool going_round = made.returns > unsuspicious_generations;
     return !(too_deep || too_many || going_round) || report.engine_fault();
 }

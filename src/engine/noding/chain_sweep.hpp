@@ -110,11 +110,13 @@ private:
     struct segment_index;
     struct spline;
 
-    // How a piece came to be: how many cuts lie behind it, how many of those made a piece in the shape of one of its
-    // nearest forebears, and the shapes of itself and of those forebears, 0 where unknown.
+    // How a piece came to be: the row of the chain that it was first cut from, how many cuts lie behind it, how many
+    // of those made a piece in the shape of one of its nearest forebears, and the shapes of itself and of those
+    // forebears, 0 where unknown.
     struct descent {
         static constexpr uint32_t shapes_kept = 3;
 
+        int32_t root = no_row;
         uint32_t generation = 0;
         uint32_t returns = 0;
         std::array<uint64_t, shapes_kept> shapes{};
@@ -141,6 +143,7 @@ private:
     scratch_list<segment_index*, 1> segment_indexes_;  // by row
     scratch_list<spline*, 1> splines_;                 // by row
     scratch_list<descent> descents_;                   // by row
+    scratch_list<uint32_t> pieces_by_root_;            // by the row of the chain that they were first cut from
     uint32_t pieces_ = 0;
     double first_vertices_ = 0;  // of all chains, before any was cut
 };
