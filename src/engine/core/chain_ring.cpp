@@ -2,6 +2,8 @@
 //
 // The point test casts a ray to either side and counts the crossings of each. The two must agree; when rounding makes
 // them differ, the answer is "undecided" rather than a guess.
+#include <cmath>
+
 #include "cogo/tolerance.hpp"
 #include "engine/core/chain_shape.hpp"
 
@@ -11,6 +13,12 @@ enum class segment_contact { none, crosses_left, crosses_right, on_edge, on_vert
 
 // Where a segment, whose ends are at (u1, v1) and (u2, v2), meets the line u = 0.
 double intercept(double u1, double v1, double u2, double v2) { return v1 - u1 * (v2 - v1) / (u2 - u1); }
+
+// How far from the origin the segment's line passes, measured across it, given where it meets the line u = 0. Along
+// that line the gap is wider unless the segment runs square to it.
+double gap_across(double intercept_at, double u1, double v1, double u2, double v2) {
+    return std::fabs(intercept_at) * std::fabs(u2 - u1) / std::hypot(u2 - u1, v2 - v1);
+}
 
 // The segment's ends are given as offsets from the point, and reach the band |y| <= tol.
 segment_contact contact_of(double x1, double y1, double x2, double y2, double tol) {
@@ -23,12 +31,12 @@ segment_contact contact_of(double x1, double y1, double x2, double y2, double to
 
     const bool passes_over = (x1 < 0 && x2 > 0) || (x1 > 0 && x2 < 0);
     if ((near_zero(x1) && near_zero(x2)) || (near_zero(y1) && near_zero(y2)) ||
-        (passes_over && near_zero(intercept(x1, y1, x2, y2)))) {
+        (passes_over && near_zero(gap_across(intercept(x1, y1, x2, y2), x1, y1, x2, y2)))) {
         return segment_contact::on_edge;
     }
     if (!crosses_ray) return segment_contact::none;
     const double x = intercept(y1, x1, y2, x2);
-    if (near_zero(x)) return segment_contact::on_edge;
+    if (near_zero(gap_across(x, y1, x1, y2, x2))) return segment_contact::on_edge;
     return x > 0 ? segment_contact::crosses_right : segment_contact::crosses_left;
 }
 

@@ -1,5 +1,7 @@
+#include <numbers>
 #include <random>
 
+#include "cogo/tolerance.hpp"
 #include "support/allocation.hpp"
 #include "support/engine.hpp"
 #include "support/output.hpp"
@@ -78,8 +80,18 @@ TEST(ChainShape, LocatesPointsAgainstARing) {
         region_relation relation;
     } cases[] = {{1, 1, inside},      {4, 1, outside}, {-1, 2, outside},  {2.9, 0.1, outside},
                  {2.5, 0.5, on_edge}, {0, 1, on_edge}, {0, 0, on_vertex}, {0, 2, on_edge}};
+    // Beside the slanting edge, within the tolerance across it but not along either axis.
+    const double step = default_work_tolerance / std::numbers::sqrt2;
+    const struct {
+        double steps;
+        region_relation relation;
+    } beside[] = {{0.8, on_edge}, {-0.8, on_edge}, {1.2, outside}, {-1.2, inside}};
     for (const auto& c : cases) {
         EXPECT_EQ(gx_te_geo_overlay_pt_inside_region(xy(c.x, c.y), ring, nullptr), c.relation) << c.x << ' ' << c.y;
+    }
+    for (const auto& c : beside) {
+        const st_coord point = xy(2.5 + c.steps * step, 0.5 - c.steps * step);
+        EXPECT_EQ(gx_te_geo_overlay_pt_inside_region(point, ring, nullptr), c.relation) << c.steps;
     }
     EXPECT_EQ(gx_te_geo_chain_area(ring), -5);
     gx_te_geo_chain_reverse(ring);
