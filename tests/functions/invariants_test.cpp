@@ -588,6 +588,16 @@ TEST(Intersection, KeepsAnEdgeThatStartsWhereAVertexWasMovedTo) {
                 36 + first_below_the_box - common, 1e-6);
 }
 
+// Both edges of the first polygon at its vertex near the second's are cut at one node 1.75e-8 away, so that its ring
+// runs out to the vertex and back: a hole that encloses nothing.
+TEST(Union, LeavesNoHoleWhereARingRunsOutToAVertexAndBack) {
+    check_overlays_of(
+        "Polygon(Line(500039.67 4000026.31 106, 499987.27 4000052.51 96, 500013.47 4000000.11 100, "
+        "500026.57 4000000.11 100, 500039.67 4000026.31 106))",
+        "Polygon(Line(500013.47 4000065.61 105, 499987.2700000393 4000052.5100000394 96, "
+        "499974.17 4000026.31 96, 500013.47 4000065.61 105))");
+}
+
 // Far from the origin, the holes of the two triangles share an edge whose ends differ by about 1e-8. The edge of the
 // first hole lies in the second, which only rounding of the point halfway along it could hide.
 TEST(SymmetricDifference, LeavesOutTwoHolesThatShareAnEdgeFarFromTheOrigin) {

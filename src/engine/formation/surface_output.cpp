@@ -49,7 +49,8 @@ bool consume_holes(const gx_te_poly& face, nlst* polygons, Visit visit) {
 bool settle_hole(gx_te_poly& hole, const gx_te_rules& rules) {
     if (hole.discard) return true;
     if (is_closed(hole)) {
-        hole.discard = is_too_small(hole, rules);
+        // A ring that runs out and back along the same chains encloses nothing and takes nothing from the face.
+        hole.discard = is_too_small(hole, rules) || hole.area == 0;
     } else if (rules.nested == 1 || rules.secondary == GX_TE_SECONDARY_EXCURSION) {
         hole.discard = true;
     } else if (rules.secondary == GX_TE_SECONDARY_INCURSION) {
