@@ -29,8 +29,9 @@ constexpr double pieces_of_a_chain_per_vertex = 8;
 constexpr int64_t steps_per_search = 40;
 constexpr int64_t steps_per_indexed_chain = 4;
 
-// A digest of the vertices, bit for bit, that is never 0. Equal shapes have equal digests.
-uint64_t shape_of(const gx_te_chain& chain) {
+// A digest of the vertices, bit for bit, that is never 0. Equal shapes have equal digests; one in four billion others
+// do as well, which only counts a return too many.
+uint32_t shape_of(const gx_te_chain& chain) {
     constexpr uint64_t offset = 14695981039346656037u, prime = 1099511628211u;  // FNV-1a
     uint64_t digest = offset ^ static_cast<uint32_t>(chain.type);
     for (const gx_te_coord& vertex : coords_of(chain)) {
@@ -38,7 +39,8 @@ uint64_t shape_of(const gx_te_chain& chain) {
             digest = (digest ^ std::bit_cast<uint64_t>(each)) * prime;
         }
     }
-    return digest == 0 ? 1 : digest;
+    const auto folded = static_cast<uint32_t>(digest ^ digest >> 32);
+    return folded == 0 ? 1 : folded;
 }
 
 // Null after a report.
@@ -204,7 +206,7 @@ bool chain_sweep::count_cut(int32_t parent, int32_t row) {
     made = {.root = root, .generation = from.generation + 1, .returns = from.returns};
     const uint32_t pieces_of_root = ++pieces_by_root_[root];
     if (made.generation > unsuspicious_generations) {
-        const uint64_t shape = shape_of(chain(row));
+        const uint32_t shape = shape_of(chain(row));
         made.returns += std::ranges::find(from.shapes, shape) != from.shapes.end() ? 1 : 0;
         std::copy_backward(from.shapes.begin(), from.shapes.end() - 1, made.shapes.end());
         made.shapes.front() = shape;

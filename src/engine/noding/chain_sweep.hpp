@@ -119,7 +119,7 @@ private:
         int32_t root = no_row;
         uint32_t generation = 0;
         uint32_t returns = 0;
-        std::array<uint64_t, shapes_kept> shapes{};
+        std::array<uint32_t, shapes_kept> shapes{};
     };
 
     descent descent_of(int32_t row) const {
