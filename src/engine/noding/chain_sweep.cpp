@@ -213,10 +213,10 @@ bool chain_sweep::count_cut(int32_t parent, int32_t row) {
     }
 
     const bool too_deep = made.generation > unsuspicious_generations + 2 * first_vertices_;
-    const bool too_many = pieces_ > unsuspicious_pieces + pieces_per_vertex_pair * square(first_vertices_) ||
-                          pieces_of_root > unsuspicious_pieces + pieces_of_a_chain_per_vertex * first_vertices_;
+    const bool too_many = pieces_ > unsuspicious_pieces + pieces_per_vertex_pair * square(first_vertices_);
+    const bool too_many_of_one = pieces_of_root > unsuspicious_pieces + pieces_of_a_chain_per_vertex * first_vertices_;
     const bool going_round = made.returns > unsuspicious_generations;
-    return !(too_deep || too_many || going_round) || report.engine_fault();
+    return !(too_deep || too_many || too_many_of_one || going_round) || report.engine_fault();
 }
 
 bool chain_sweep::note_moved(int32_t row) {
