@@ -598,6 +598,15 @@ TEST(Union, LeavesNoHoleWhereARingRunsOutToAVertexAndBack) {
         "499974.17 4000026.31 96, 500013.47 4000065.61 105))");
 }
 
+// Far from the origin the circle's stroke passes the triangle's corner an ulp away from it. Both become one node, which
+// keeps the corner's z although the circle has none.
+TEST(Union, KeepsTheZOfACornerThatACircleWithoutZTouches) {
+    check_overlays_of(
+        "Polygon(Line(500013.47 4000000.11 100, 500000.37 4000013.21 100, 500000.37 3999987.01 100, "
+        "500013.47 4000000.11 100))",
+        "Polygon(Circle(500026.57000000001, 4000000.1099999999, 13.1))");
+}
+
 // Far from the origin, the holes of the two triangles share an edge whose ends differ by about 1e-8. The edge of the
 // first hole lies in the second, which only rounding of the point halfway along it could hide.
 TEST(SymmetricDifference, LeavesOutTwoHolesThatShareAnEdgeFarFromTheOrigin) {

@@ -1,5 +1,6 @@
 // The intersection pass. A chain is held against its later neighbours one by one until one of them cuts it; its
 // pieces then take their own turns. A chain that comes through whole meets the others only at its ends.
+#include "engine/core/chain_shape.hpp"
 #include "engine/noding/chain_pair.hpp"
 #include "engine/noding/clean_points.hpp"
 #include "engine/noding/clearance.hpp"
@@ -99,15 +100,16 @@ private:
 };
 
 // Ends that only rounding keeps apart are one node. The chain in hand gives its place, since the chains that the walk
-// has passed have already given it theirs.
-void weld_ends(const gx_te_chain& chain, gx_te_chain& later) {
+// has passed have already given it theirs. An end without z takes the other's.
+void weld_ends(gx_te_chain& chain, gx_te_chain& later) {
     const auto has_ends = [](const gx_te_chain& each) { return is_live(each) && each.type != chain_type::circle; };
     if (!has_ends(chain) || !has_ends(later)) return;
-    for (const gx_te_coord* fixed : {&coords_of(chain).front(), &coords_of(chain).back()}) {
+    for (gx_te_coord* fixed : {&coords_of(chain).front(), &coords_of(chain).back()}) {
         for (gx_te_coord* end : {&coords_of(later).front(), &coords_of(later).back()}) {
             if (!same_fuzzy_point(*fixed, *end, rounding_at(*fixed))) continue;
             end->x = fixed->x;
             end->y = fixed->y;
+            if (!has_z(*fixed) || !has_z(*end)) gx_te_merge_z(*fixed, *end);
         }
     }
 }
