@@ -652,6 +652,42 @@ TEST(SymmetricDifference, KeepsAHoleThatAnotherPolygonOfItsOperandCovers) {
                 list_area + other_area - 2 * common, error);
 }
 
+// In degrees: the list is a square with a diamond hole and a quadrilateral that covers part of the diamond; the polygon
+// is the same square with the rest of the diamond as its hole. Where the quadrilateral's edge leaves the diamond, the
+// polygon has the crossing as another overlay computed it, 1.7e-10 from where this one does: one vertex by the
+// tolerances, so the edges of both operands from there must become one, or the hole lies between copies of them.
+TEST(Overlays, KeepAHoleOfBothOperandsWhoseCornerTheyPlaceApart) {
+    owned_geometry list = geometry_from(
+        "LIST{Polygon(Line(-122.40081388 37.69941896, -122.39941896 37.69918612, -122.39953431 37.70278983, "
+        "-122.40174311 37.70244164, -122.40081388 37.69941896)), "
+        "Polygon(Line(-122.40069853 37.69581526, -122.39500138 37.69988251, -122.39906863 37.705579650000004, "
+        "-122.40476578 37.70151241, -122.40069853 37.69581526), "
+        "Line(-122.39837224 37.70116207, -122.39976716 37.70139491, -122.4 37.7, -122.39860509 37.69976716, "
+        "-122.39837224 37.70116207))}");
+    owned_geometry holed = geometry_from(
+        "Polygon(Line(-122.40069853 37.695815260000003, -122.40476578000001 37.701512409999999, "
+        "-122.39906863 37.705579650000004, -122.39500138 37.699882510000002, -122.40069853 37.695815260000003), "
+        "Line(-122.39837224 37.701162070000002, -122.39948816983367 37.70134834080379, "
+        "-122.39944203003213 37.699906863003839, -122.39860509 37.69976716, -122.39837224 37.701162070000002))");
+    // Both cover the square of 4.9e-5 less 1.4e-6 of the diamond; what lies between the two corners is below 1e-13.
+    const double area = total_area(*holed), error = 1e-12;
+    const struct {
+        const char* name;
+        int (*op)(spatialobject*, spatialobject*, spatialobject*, int*);
+        double area;
+    } cases[] = {
+        {"intersection", func_geometry_intersect, area},
+        {"union", func_geometry_union, area},
+        {"difference", func_geometry_difference, 0},
+        {"symmetric difference", func_geometry_symdifference, 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NEAR(total_area(*output_of(row.op, list.get(), holed.get())), row.area, error);
+        EXPECT_NEAR(total_area(*output_of(row.op, holed.get(), list.get())), row.area, error);
+    }
+}
+
 TEST(Dissolve, KeepsAHoleThatPokesOutOfItsExterior) {
     owned_geometry polygon = geometry_from("Polygon(Line(0 0, 9 0, 9 9, 0 9, 0 0), Line(4 4, 9.0000001 5, 4 6, 4 4))");
     EXPECT_NEAR(total_area(*output_of(func_dissolve, polygon.get())), 81 - 5, 1e-6);

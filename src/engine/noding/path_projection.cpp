@@ -4,6 +4,7 @@
 
 #include "cogo/arc.hpp"
 #include "cogo/segment.hpp"
+#include "cogo/tolerance.hpp"
 #include "engine/noding/projection.hpp"
 #include "runtime/sort.hpp"
 
@@ -12,6 +13,13 @@ namespace {
 using enum operand_side;
 
 bool gx_te_fuzzy_ptn_in_mer(const gx_te_coord& p, const box2d& window) { return boxes_meet(tolerance_box(p), window); }
+
+// The box within which a point may be the same fuzzy point as a vertex or a foot: fuzzy equality allows the fuzzy
+// floor on top of the tolerance. The point's reach alone would miss a vertex of the path that same_vertex takes for
+// the point, and the path would not be cut where another chain ends at that vertex.
+box2d fuzzy_reach_box(const gx_te_coord& p) {
+    return widened(box_of(p), std::max(reach_of(p), fuzzy_floor) + fuzzy_floor);
+}
 
 // Keeps, of the segments offered, the one nearest to a point; the first of equally near ones.
 class nearest_segment {
@@ -44,12 +52,13 @@ private:
 };
 
 projection gx_te_fuzzy_proj_ptn_on_path(const gx_te_coord& p, indexed_chain path) {
-    if (!is_live(path.chain) || !gx_te_fuzzy_ptn_in_mer(p, box_of(path.chain.mer))) return std::nullopt;
+    const box2d reach = fuzzy_reach_box(p);
+    if (!is_live(path.chain) || !boxes_meet(reach, box_of(path.chain.mer))) return std::nullopt;
     const auto vertices = coords_of(path.chain);
     nearest_segment nearest(p, path.chain);
-    for_each_run_near(path, tolerance_box(p), [&](segment_run run) {
+    for_each_run_near(path, reach, [&](segment_run run) {
         for (uint32_t k = run.first; k < run.end; ++k) {
-            if (gx_te_fuzzy_ptn_in_mer(p, tolerance_box(vertices[k], vertices[k + 1]))) nearest.offer(k);
+            if (boxes_meet(reach, tolerance_box(vertices[k], vertices[k + 1]))) nearest.offer(k);
         }
         return true;
     });
