@@ -144,6 +144,13 @@ public:
         return limit;
     }
 
+    // The same against one box, with measure(row here): the search that an index of that box alone would make.
+    template <class Measure>
+    double least_distance(const box2d& target, double limit, Measure measure) const {
+        if (size() > 0) approach(root(), target, limit, measure);
+        return limit;
+    }
+
 private:
     static constexpr uint32_t fan_out_bits = 3, fan_out = 1 << fan_out_bits;
     static constexpr uint32_t max_levels = 12;  // 8^11 exceeds any count
@@ -262,6 +269,19 @@ private:
         for (const ranked_child& next : children) {
             if (least == 0 || !(next.gap <= least)) return;
             approach(open_a ? next.child : a, other, open_a ? b : next.child, least, measure);
+        }
+    }
+
+    // The same towards one box, which has nothing to open.
+    template <class Measure>
+    void approach(node a, const box2d& target, double& least, Measure& measure) const {
+        if (a.level == 0) {
+            least = std::min(least, measure(row_of(a)));
+            return;
+        }
+        for (const ranked_child& next : rank_children(a, target)) {
+            if (least == 0 || !(next.gap <= least)) return;
+            approach(next.child, target, least, measure);
         }
     }
 

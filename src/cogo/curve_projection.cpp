@@ -44,11 +44,9 @@ bool prepared_curve_projection::densify() {
 }
 
 size_t prepared_curve_projection::nearest_segment(const st_coord& p) const {
-    box_index target;
-    static_cast<void>(target.build(1, box_layout::sequential, [&](uint32_t) { return box_of(p); }));  // fits locally
     uint32_t nearest = 0;
     double least = infinity;
-    segments_.least_distance(target, infinity, [&](uint32_t k, uint32_t) {
+    segments_.least_distance(box_of(p), infinity, [&](uint32_t k) {
         const double distance = foot_on_segment(dense_[k], dense_[k + 1], p).distance;
         if (distance < least || (distance == least && k < nearest)) {
             least = distance;

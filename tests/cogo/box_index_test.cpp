@@ -105,4 +105,27 @@ TEST(BoxIndex, FindsTheLeastDistanceWithoutTryingEveryPair) {
     EXPECT_LT(measured, 5000);
 }
 
+// Against one box the search must measure the very rows, in the very order, that an index of that box would, so that
+// a caller that breaks ties by the order of measuring gets the same answer.
+TEST(BoxIndex, LeastDistanceToABoxMeasuresAsAnIndexOfItWould) {
+    std::mt19937 random(3);
+    const auto boxes = random_boxes(600, 0, random), targets = random_boxes(40, 0, random);
+    const box_index index = index_of(boxes, box_layout::sequential);
+    for (const box2d& target : targets) {
+        const auto gap_to = [&](uint32_t row) { return std::sqrt(squared_gap(boxes[row], target)) + row % 3; };
+        std::vector<uint32_t> by_index, by_box;
+        const double through_index =
+            index.least_distance(index_of({target}, box_layout::sequential), infinity, [&](uint32_t row, uint32_t) {
+                by_index.push_back(row);
+                return gap_to(row);
+            });
+        const double direct = index.least_distance(target, infinity, [&](uint32_t row) {
+            by_box.push_back(row);
+            return gap_to(row);
+        });
+        EXPECT_EQ(direct, through_index);
+        EXPECT_EQ(by_box, by_index);
+    }
+}
+
 }  // namespace
