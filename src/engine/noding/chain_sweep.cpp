@@ -7,6 +7,7 @@
 #include "cogo/curve_projection.hpp"
 #include "cogo/polyline.hpp"
 #include "engine/core/links.hpp"
+#include "engine/noding/chain_views.hpp"
 #include "engine/noding/sweep_index.hpp"
 #include "runtime/numeric.hpp"
 #include "runtime/report.hpp"
@@ -66,30 +67,27 @@ struct chain_sweep::segment_index {
     box_index runs;
 };
 
-// A spline prepared from a copy of the shape, which also tells whether the chain still has that shape.
+// A spline prepared from a copy of a chain's shape, which also tells whether the chain still has that shape.
 struct chain_sweep::spline {
-    owned_list<st_coord> points;
-    gx_te_cogo_curve shape{};
+    curve_view view;
     int status = GX_TE_COGO_NO_MEMORY;
     prepared_curve_projection projection;
 
-    // Bit for bit, so that a NaN matches itself and the spline is exactly the one the shape would give.
-    bool has_shape(const gx_te_cogo_curve& other) const {
+    // Bit for bit, so that a NaN matches itself and the spline is exactly the one the chain's view would give.
+    bool has_shape_of(const gx_te_chain& curve) const {
+        const gx_te_cogo_curve& shape = view.shape;
         const auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
-        const auto same_point = [&](const st_coord& p, const st_coord& q) {
+        const auto same_point = [&](const gx_te_coord& p, const st_coord& q) {
             return same(p.x, q.x) && same(p.y, q.y) && same(p.z, q.z);
         };
-        return other.count == shape.count && other.tangent_mode == shape.tangent_mode &&
-               same(other.start_tangent, shape.start_tangent) && same(other.end_tangent, shape.end_tangent) &&
-               std::ranges::equal(counted_span(other.points, other.count), counted_span(shape.points, shape.count),
-                                  same_point);
+        return static_cast<int32_t>(curve.tan_type) == shape.tangent_mode &&
+               same(curve.tan_start, shape.start_tangent) && same(curve.tan_end, shape.end_tangent) &&
+               std::ranges::equal(coords_of(curve), counted_span(shape.points, shape.count), same_point);
     }
 
-    bool prepare(const gx_te_cogo_curve& given) {
-        if (!points.append_all(counted_span(static_cast<const st_coord*>(given.points), given.count))) return false;
-        shape = given;
-        shape.points = points.data();
-        status = projection.prepare(shape, nullptr);
+    bool prepare(gx_te_chain& curve) {
+        if (!gx_te_form_curve(curve, view, false)) return false;
+        status = projection.prepare(view.shape, nullptr);
         return true;
     }
 };
@@ -246,14 +244,14 @@ indexed_chain chain_sweep::indexed(int32_t row) {
     return {chain(row), made && made->segments == segment_count(chain(row)) ? &made->runs : nullptr, this};
 }
 
-int chain_sweep::prepared_spline(int32_t row, const gx_te_cogo_curve& shape, const prepared_curve_projection*& found) {
-    const auto place = static_cast<uint32_t>(row);
+int chain_sweep::prepared_spline(gx_te_chain& curve, const prepared_curve_projection*& found) {
+    const auto place = static_cast<uint32_t>(curve.id);
     if (place >= splines_.size() && !splines_.resize(place + 1, nullptr)) return GX_TE_COGO_NO_MEMORY;
     spline*& kept = splines_[place];
-    if (!kept || kept->status == GX_TE_COGO_NO_MEMORY || !kept->has_shape(shape)) {
+    if (!kept || kept->status == GX_TE_COGO_NO_MEMORY || !kept->has_shape_of(curve)) {
         destroy(std::exchange(kept, nullptr));
         kept = create<spline>();
-        if (!kept || !kept->prepare(shape)) return GX_TE_COGO_NO_MEMORY;
+        if (!kept || !kept->prepare(curve)) return GX_TE_COGO_NO_MEMORY;
     }
     found = &kept->projection;
     return kept->status;

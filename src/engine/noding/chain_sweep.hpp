@@ -100,11 +100,10 @@ public:
     // The chain with the index of its segments, if it has one, and this sweep to keep its spline.
     indexed_chain indexed(int32_t row);
 
-    // The prepared spline of the CURVE chain in that row, whose present shape is given. A chain is held against many
-    // neighbours, so the spline is kept until the shape differs from the one it was made from. Answers OK and sets
-    // `found`, or NO_MEMORY, or why the shape has no spline, as prepared_curve_projection::prepare does.
-    [[nodiscard]] int prepared_spline(int32_t row, const gx_te_cogo_curve& shape,
-                                      const prepared_curve_projection*& found);
+    // The prepared spline of a CURVE chain whose view is not empty. A chain is held against many neighbours, so the
+    // spline is kept until the chain's shape differs from the one it was made from. Answers OK and sets `found`, or
+    // NO_MEMORY, or why the shape has no spline, as prepared_curve_projection::prepare does.
+    [[nodiscard]] int prepared_spline(gx_te_chain& curve, const prepared_curve_projection*& found);
 
 private:
     struct segment_index;

@@ -46,17 +46,18 @@ inline int append_projection(hit_list& hits, const projection& found, operand_si
 // when there is one, keeps the spline for the chain's next neighbours.
 template <class Project>
 int with_prepared_curve(indexed_chain curve, Project project) {
-    curve_view view;
-    if (!gx_te_form_curve(curve.chain, view, false)) return 0;
-    if (view.skip) return 1;
     const auto project_if_prepared = [&](int status, const prepared_curve_projection* spline) {
         return status == GX_TE_COGO_OK ? project(*spline) : status != GX_TE_COGO_NO_MEMORY;
     };
     if (curve.sweep) {
+        if (!gx_te_form_start_end(curve.chain)) return 1;  // the test of a curve's view, without copying its vertices
         const prepared_curve_projection* kept = nullptr;
-        const int status = curve.sweep->prepared_spline(curve.chain.id, view.shape, kept);
+        const int status = curve.sweep->prepared_spline(curve.chain, kept);
         return project_if_prepared(status, kept);
     }
+    curve_view view;
+    if (!gx_te_form_curve(curve.chain, view, false)) return 0;
+    if (view.skip) return 1;
     prepared_curve_projection spline;
     return project_if_prepared(spline.prepare(view.shape, nullptr), &spline);
 }

@@ -87,9 +87,7 @@ TEST(ChainSweep, KeepsASplineOnlyWhileItsCurveIsUnchanged) {
     const int32_t row = first_chain_row;
     const st_coord probe{3, 1, 0};
     const auto foot_from_sweep = [&](const prepared_curve_projection*& kept) {
-        curve_view view;
-        EXPECT_TRUE(gx_te_form_curve(sweep.chain(row), view, false));
-        EXPECT_EQ(sweep.prepared_spline(row, view.shape, kept), GX_TE_COGO_OK);
+        EXPECT_EQ(sweep.prepared_spline(sweep.chain(row), kept), GX_TE_COGO_OK);
         return kept->project(probe).point;
     };
     const auto fresh_foot = [&] {
