@@ -2,6 +2,7 @@
 #include "cogo/curve_projection.hpp"
 
 #include <algorithm>
+#include <bit>
 
 #include "cogo/polyline.hpp"
 #include "cogo/segment.hpp"
@@ -16,6 +17,7 @@ constexpr double spacing_per_extent = 0.005;
 
 int prepared_curve_projection::prepare(const gx_te_cogo_curve& curve, const double* tol) {
     tolerance_ = work_tolerance_of(tol);
+    remembered_count_ = 0;
     if (!curve_.load(curve, tol)) return GX_TE_COGO_NO_MEMORY;
     if (curve_.record.count < 1) return GX_TE_COGO_NONE;
     if (curve_.record.count == 2) {
@@ -72,6 +74,18 @@ gx_te_cogo_intr_item prepared_curve_projection::gx_te_cogo_curve_proj_dense(cons
 }
 
 gx_te_cogo_intr_item prepared_curve_projection::project(const st_coord& p) const {
+    // Bit for bit, so that a NaN finds itself and a point that only equals another is projected afresh. The foot
+    // depends on the point's place in the plane alone; the ends of pieces often differ only in z.
+    const auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+    const auto is_p = [&](const remembered_foot& kept) { return same(kept.point.x, p.x) && same(kept.point.y, p.y); };
+    const std::span<const remembered_foot> kept(remembered_, std::min(remembered_count_, feet_remembered));
+    if (const auto found = std::ranges::find_if(kept, is_p); found != kept.end()) return found->foot;
+    const gx_te_cogo_intr_item foot = foot_of(p);
+    remembered_[remembered_count_++ % feet_remembered] = {p, foot};
+    return foot;
+}
+
+gx_te_cogo_intr_item prepared_curve_projection::foot_of(const st_coord& p) const {
     const gx_te_cogo_intr_item foot = gx_te_cogo_curve_proj_dense(p);
     line_position position = {foot.index_a, foot.distance_a};
     if (curve_.is_expanded()) position = curve_.joined(position, length_between(0, vertex_rows_[1]));

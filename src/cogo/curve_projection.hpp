@@ -16,13 +16,21 @@ public:
     // OK, or the failure that gx_te_cogo_proj_pt_curve gives. The curve's vertices must outlive this object.
     int prepare(const gx_te_cogo_curve& curve, const double* tol);
 
-    // After OK from prepare.
+    // After OK from prepare. The last few points are remembered with their feet, since a curve that is held against
+    // many neighbours is mostly asked about the same few ends again.
     gx_te_cogo_intr_item project(const st_coord& p) const;
 
 private:
+    struct remembered_foot {
+        st_coord point;
+        gx_te_cogo_intr_item foot;
+    };
+    static constexpr uint32_t feet_remembered = 8;
+
     bool densify();
     size_t nearest_segment(const st_coord& p) const;
     gx_te_cogo_intr_item gx_te_cogo_curve_proj_dense(const st_coord& p) const;
+    gx_te_cogo_intr_item foot_of(const st_coord& p) const;  // what project() answers, found afresh
     double length_between(size_t first_row, size_t last_row) const;
 
     working_curve curve_;
@@ -30,4 +38,7 @@ private:
     scratch_list<uint32_t> vertex_rows_;  // where each vertex of the curve lies in dense_
     box_index segments_;
     double tolerance_ = 0;
+    // Answers kept, not state: each foot is the one that foot_of() gives for its point.
+    mutable remembered_foot remembered_[feet_remembered];
+    mutable uint32_t remembered_count_ = 0;  // the oldest is overwritten next once all are in use
 };

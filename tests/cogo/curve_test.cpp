@@ -1,3 +1,4 @@
+#include <cstring>
 #include <random>
 
 #include "cogo/curve_crossing.hpp"
@@ -224,6 +225,27 @@ TEST(SplineCrossing, TheBoundsLoseNoHit) {
         gx_te_cogo_poly_cross(&line_a, &expected[3], false, nullptr);
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(found[k].count, expected[k].count) << "round " << round << ", driver " << k;
+        }
+    }
+}
+
+bool same_bits(const gx_te_cogo_intr_item& a, const gx_te_cogo_intr_item& b) { return !std::memcmp(&a, &b, sizeof a); }
+
+// A remembered foot must be the very one a fresh projection gives, for more points than are remembered at once and
+// for points that differ only in z.
+TEST(SplineProjection, RemembersFeetWithoutChangingThem) {
+    std::mt19937 random(6);
+    const test_curve curve(random_points(random, 6));
+    prepared_curve_projection spline;
+    ASSERT_EQ(spline.prepare(curve, nullptr), GX_TE_COGO_OK);
+    const points asked = random_points(random, 12);
+    for (int round = 0; round < 3; ++round) {
+        for (size_t k = 0; k < asked.size(); k += round + 1) {
+            st_coord p = asked[k];
+            p.z = round == 1 ? VXGEO_ZNULL : double(k);
+            gx_te_cogo_intr_item fresh;
+            ASSERT_EQ(gx_te_cogo_proj_pt_curve(&p, &curve, &fresh, nullptr), GX_TE_COGO_OK);
+            EXPECT_TRUE(same_bits(spline.project(p), fresh)) << "point " << k << " in round " << round;
         }
     }
 }
