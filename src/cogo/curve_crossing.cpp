@@ -5,6 +5,7 @@
 // a failure.
 #include "cogo/curve_crossing.hpp"
 
+#include <cassert>
 #include <optional>
 
 #include "cogo/arc.hpp"
@@ -185,12 +186,24 @@ int gx_te_cogo_int_curve_path(const gx_te_cogo_curve* curve, const gx_te_cogo_po
 
 int gx_te_cogo_int_curve_curve(const gx_te_cogo_curve* a, const gx_te_cogo_curve* b, gx_te_cogo_intr* result,
                                const double* tol) {
-    curve_operand first, second;
+    prepared_curve_crossing first, second;
+    int status = first.prepare(*a, tol);
+    if (status == GX_TE_COGO_OK) status = second.prepare(*b, tol);
+    if (status == GX_TE_COGO_OK) return gx_te_cogo_int_prepared_curves(first, second, result, tol);
+    *result = {};
+    return status;
+}
+
+int prepared_curve_crossing::prepare(const gx_te_cogo_curve& curve, const double* tol) {
+    return load_operand(operand_, curve, tol);
+}
+
+int gx_te_cogo_int_prepared_curves(const prepared_curve_crossing& a, const prepared_curve_crossing& b,
+                                   gx_te_cogo_intr* result, const double* tol) {
+    assert(&a != &b);
     curve_hits hits(work_tolerance_of(tol));
-    int status = load_operand(first, *a, tol);
-    if (status == GX_TE_COGO_OK) status = load_operand(second, *b, tol);
-    if (status == GX_TE_COGO_OK) status = search_curves(first, second, hits);
-    return deliver(status, hits, first.curve.vertex_map(), second.curve.vertex_map(), *result);
+    const int status = search_curves(a.operand_, b.operand_, hits);
+    return deliver(status, hits, a.operand_.curve.vertex_map(), b.operand_.curve.vertex_map(), *result);
 }
 
 int gx_te_cogo_curve_cross(const gx_te_cogo_curve* curve, gx_te_cogo_intr* result, const double* tol) {

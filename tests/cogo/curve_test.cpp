@@ -1,4 +1,5 @@
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include "cogo/curve_crossing.hpp"
@@ -230,6 +231,35 @@ TEST(SplineCrossing, TheBoundsLoseNoHit) {
 }
 
 bool same_bits(const gx_te_cogo_intr_item& a, const gx_te_cogo_intr_item& b) { return !std::memcmp(&a, &b, sizeof a); }
+
+bool same_hits(const gx_te_cogo_intr& a, const gx_te_cogo_intr& b) {
+    return a.count == b.count && std::equal(a.items, a.items + a.count, b.items, same_bits);
+}
+
+// Curves prepared once must cross each other as they would afresh, also a chord and a curve with a repeated vertex.
+TEST(SplineCrossing, PreparedCurvesCrossAsFreshOnes) {
+    std::mt19937 random(5);
+    std::vector<std::unique_ptr<test_curve>> curves;
+    for (const size_t count : {2u, 3u, 5u, 7u, 9u}) {
+        curves.push_back(std::make_unique<test_curve>(random_points(random, count)));
+    }
+    curves.push_back(std::make_unique<test_curve>(line_of({10, 10, 60, 80, 60, 80, 90, 0})));
+    curves.push_back(std::make_unique<test_curve>(line_of({0, 50, 100, 50}), GX_TE_COGO_TAN_BOTH, 1, -1));
+    // Each curve twice, so that it can also meet an exact copy of itself.
+    std::vector<prepared_curve_crossing> prepared(curves.size()), copies(curves.size());
+    for (size_t i = 0; i < curves.size(); ++i) {
+        ASSERT_EQ(prepared[i].prepare(*curves[i], nullptr), GX_TE_COGO_OK);
+        ASSERT_EQ(copies[i].prepare(*curves[i], nullptr), GX_TE_COGO_OK);
+    }
+    for (size_t i = 0; i < curves.size(); ++i) {
+        for (size_t j = 0; j < curves.size(); ++j) {
+            hit_record fresh, kept;
+            const int status = gx_te_cogo_int_curve_curve(curves[i].get(), curves[j].get(), &fresh, nullptr);
+            EXPECT_EQ(gx_te_cogo_int_prepared_curves(prepared[i], copies[j], &kept, nullptr), status);
+            EXPECT_TRUE(same_hits(kept, fresh)) << i << " with " << j;
+        }
+    }
+}
 
 // A remembered foot must be the very one a fresh projection gives, for more points than are remembered at once and
 // for points that differ only in z.

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
+#include "cogo/curve_crossing.hpp"
 #include "cogo/curve_projection.hpp"
 #include "cogo/polyline.hpp"
 #include "engine/core/links.hpp"
@@ -67,11 +69,13 @@ struct chain_sweep::segment_index {
     box_index runs;
 };
 
-// A spline prepared from a copy of a chain's shape, which also tells whether the chain still has that shape.
+// A copy of a chain's shape, which tells whether the chain still has that shape, and its spline as far as it has been
+// prepared. A preparation that ran out of memory is not kept.
 struct chain_sweep::spline {
     curve_view view;
-    int status = GX_TE_COGO_NO_MEMORY;
+    std::optional<int> projection_status, crossing_status;  // of what has been prepared
     prepared_curve_projection projection;
+    prepared_curve_crossing crossing;
 
     // Bit for bit, so that a NaN matches itself and the spline is exactly the one the chain's view would give.
     bool has_shape_of(const gx_te_chain& curve) const {
@@ -83,12 +87,6 @@ struct chain_sweep::spline {
         return static_cast<int32_t>(curve.tan_type) == shape.tangent_mode &&
                same(curve.tan_start, shape.start_tangent) && same(curve.tan_end, shape.end_tangent) &&
                std::ranges::equal(coords_of(curve), counted_span(shape.points, shape.count), same_point);
-    }
-
-    bool prepare(gx_te_chain& curve) {
-        if (!gx_te_form_curve(curve, view, false)) return false;
-        status = projection.prepare(view.shape, nullptr);
-        return true;
     }
 };
 
@@ -244,15 +242,36 @@ indexed_chain chain_sweep::indexed(int32_t row) {
     return {chain(row), made && made->segments == segment_count(chain(row)) ? &made->runs : nullptr, this};
 }
 
-int chain_sweep::prepared_spline(gx_te_chain& curve, const prepared_curve_projection*& found) {
+chain_sweep::spline* chain_sweep::spline_of(gx_te_chain& curve) {
     const auto place = static_cast<uint32_t>(curve.id);
-    if (place >= splines_.size() && !splines_.resize(place + 1, nullptr)) return GX_TE_COGO_NO_MEMORY;
+    if (place >= splines_.size() && !splines_.resize(place + 1, nullptr)) return nullptr;
     spline*& kept = splines_[place];
-    if (!kept || kept->status == GX_TE_COGO_NO_MEMORY || !kept->has_shape_of(curve)) {
-        destroy(std::exchange(kept, nullptr));
-        kept = create<spline>();
-        if (!kept || !kept->prepare(curve)) return GX_TE_COGO_NO_MEMORY;
+    if (kept && kept->has_shape_of(curve)) return kept;
+    destroy(std::exchange(kept, create<spline>()));
+    if (kept && gx_te_form_curve(curve, kept->view, false)) return kept;
+    destroy(std::exchange(kept, nullptr));
+    return nullptr;
+}
+
+template <class Prepared>
+int chain_sweep::prepared(gx_te_chain& curve, std::optional<int> spline::*status, Prepared spline::*part,
+                          const Prepared*& found) {
+    spline* const kept = spline_of(curve);
+    if (!kept) return GX_TE_COGO_NO_MEMORY;
+    if (!(kept->*status)) kept->*status = (kept->*part).prepare(kept->view.shape, nullptr);
+    const int answer = *(kept->*status);
+    if (answer == GX_TE_COGO_NO_MEMORY) {
+        destroy(std::exchange(splines_[curve.id], nullptr));
+    } else {
+        found = &(kept->*part);
     }
-    found = &kept->projection;
-    return kept->status;
+    return answer;
+}
+
+int chain_sweep::prepared_spline(gx_te_chain& curve, const prepared_curve_projection*& found) {
+    return prepared(curve, &spline::projection_status, &spline::projection, found);
+}
+
+int chain_sweep::prepared_crossing(gx_te_chain& curve, const prepared_curve_crossing*& found) {
+    return prepared(curve, &spline::crossing_status, &spline::crossing, found);
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "engine/core/chain.hpp"
 #include "engine/noding/near_segments.hpp"
@@ -24,6 +25,7 @@ using chain_rows = scratch_list<int32_t>;
 
 class sweep_index;
 class prepared_curve_projection;
+class prepared_curve_crossing;
 
 // The later neighbours of a chain, put in link order only as far as they are asked for: a walk over many of them
 // mostly ends at the first one it takes, when that cuts the chain.
@@ -100,10 +102,11 @@ public:
     // The chain with the index of its segments, if it has one, and this sweep to keep its spline.
     indexed_chain indexed(int32_t row);
 
-    // The prepared spline of a CURVE chain whose view is not empty. A chain is held against many neighbours, so the
-    // spline is kept until the chain's shape differs from the one it was made from. Answers OK and sets `found`, or
-    // NO_MEMORY, or why the shape has no spline, as prepared_curve_projection::prepare does.
+    // The spline of a CURVE chain whose view is not empty, prepared for projection or for crossing. A chain is held
+    // against many neighbours, so the spline is kept until the chain's shape differs from the one it was made from.
+    // Answers OK and sets `found`, or NO_MEMORY, or why the shape has no spline, as the preparation does.
     [[nodiscard]] int prepared_spline(gx_te_chain& curve, const prepared_curve_projection*& found);
+    [[nodiscard]] int prepared_crossing(gx_te_chain& curve, const prepared_curve_crossing*& found);
 
 private:
     struct segment_index;
@@ -134,6 +137,11 @@ private:
     int32_t gx_te_split_find_position(const mer& piece);
     segment_index* segment_index_of(int32_t row) const;
     void forget_indexes_of(int32_t row);
+    // The kept spline of the chain, made afresh when its shape has changed; null without memory.
+    spline* spline_of(gx_te_chain& curve);
+    template <class Prepared>
+    [[nodiscard]] int prepared(gx_te_chain& curve, std::optional<int> spline::*status, Prepared spline::*part,
+                               const Prepared*& found);
 
     nlst* chains_;
     int32_t present_ = universe_row;

@@ -1,5 +1,6 @@
 // The crossing kernels for splines, which hand two views to a driver of the kit.
 #include "cogo/curve_crossing.hpp"
+#include "engine/noding/chain_sweep.hpp"
 #include "engine/noding/chain_views.hpp"
 #include "engine/noding/crossing.hpp"
 
@@ -12,6 +13,20 @@ int cross_curve(gx_te_chain& curve, Driver driver, hit_list& hits, const Other*.
     if (!gx_te_form_curve(curve, spline, false)) return 0;
     if (spline.skip) return 1;
     return append_hits_of([&](gx_te_cogo_intr* out) { return driver(&spline.shape, other..., out, nullptr); }, hits);
+}
+
+// The same with the splines that the sweep keeps. The views are tested in the same order, since a test can mark a
+// chain invalid.
+int cross_kept_curves(indexed_chain a, indexed_chain b, hit_list& hits) {
+    if (!gx_te_form_start_end(b.chain) || !gx_te_form_start_end(a.chain)) return 1;
+    const prepared_curve_crossing *one = nullptr, *other = nullptr;
+    int status = a.sweep->prepared_crossing(a.chain, one);
+    if (status == GX_TE_COGO_OK) status = a.sweep->prepared_crossing(b.chain, other);
+    return append_hits_of(
+        [&](gx_te_cogo_intr* out) {
+            return status == GX_TE_COGO_OK ? gx_te_cogo_int_prepared_curves(*one, *other, out, nullptr) : status;
+        },
+        hits);
 }
 
 }  // namespace
@@ -38,6 +53,7 @@ int gx_te_fuzzy_int_curve_arc(indexed_chain curve, indexed_chain arc, hit_list& 
 }
 
 int gx_te_fuzzy_int_curve_curve(indexed_chain a, indexed_chain b, hit_list& hits) {
+    if (a.sweep && &a.chain != &b.chain) return cross_kept_curves(a, b, hits);
     curve_view other;
     return gx_te_form_curve(b.chain, other, false) &&
            (other.skip || cross_curve(a.chain, gx_te_cogo_int_curve_curve, hits, &other.shape));
