@@ -56,7 +56,10 @@ private:
         double x;
         int32_t rank, row;
     };
-    static bool precedes(const find& a, const find& b) { return a.x != b.x ? a.x < b.x : a.rank < b.rank; }
+    // An object rather than a function, so that the sorts, which take hundreds of finds, call it inline.
+    static constexpr auto precedes = [](const find& a, const find& b) {
+        return a.x != b.x ? a.x < b.x : a.rank < b.rank;
+    };
 
     void clear(bool in_order) {
         finds_.clear();
