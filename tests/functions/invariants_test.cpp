@@ -598,6 +598,15 @@ TEST(Union, LeavesNoHoleWhereARingRunsOutToAVertexAndBack) {
         "499974.17 4000026.31 96, 500013.47 4000065.61 105))");
 }
 
+// Rounded to 8 decimals, the arc's given middle point lies off the circle, 7.9e-9 from a point of its stroke; the
+// segment between them is a knot that is drawn into the middle point, which keeps its own z.
+TEST(Difference, KeepsTheZOfAnArcsMiddlePointThatAStrokePointIsDrawnOnto) {
+    check_overlays_of(
+        "Polygon(Path(LIST{CircularArc(-122.39837224 37.70116207 100, -122.39976716 37.70139491 101, -122.4 37.7 100), "
+        "Line(-122.4 37.7 100, -122.39860509 37.69976716 99, -122.39837224 37.70116207 100)}))",
+        "Box(-122.3 37.8, -122.29 37.81)");
+}
+
 // Far from the origin the circle's stroke passes the triangle's corner an ulp away from it. Both become one node, which
 // keeps the corner's z although the circle has none.
 TEST(Union, KeepsTheZOfACornerThatACircleWithoutZTouches) {

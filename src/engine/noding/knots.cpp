@@ -68,22 +68,37 @@ private:
     box_index index_;
 };
 
-// Whether a vertex moved. Of those that come to lie on each other one stays, whatever their z.
+// Whether a vertex moved. Of those that come to lie on each other one stays, with the z of the one that was there
+// already if there is one: a stroke point drawn onto the vertex that the curve was given keeps that vertex's z.
 bool draw_in(gx_te_chain& chain, const knot_map& knots) {
     const std::span<gx_te_coord> vertices = coords_of(chain);
-    bool moved = false;
-    for (gx_te_coord& vertex : vertices) {
+    const auto is_drawn_in = [&](const gx_te_coord& vertex) {
         const st_coord* centre = knots.centre_for(vertex);
-        if (!centre || same_xy(vertex, *centre)) continue;
-        vertex.x = centre->x;
-        vertex.y = centre->y;
-        moved = true;
+        return centre && !same_xy(vertex, *centre) ? centre : nullptr;
+    };
+    if (std::ranges::none_of(vertices, is_drawn_in)) return false;
+
+    const bool merges = is_straight(chain);
+    size_t kept = 0;
+    bool kept_was_there = true;
+    for (size_t k = 0; k < vertices.size(); ++k) {
+        gx_te_coord vertex = vertices[k];
+        const st_coord* centre = is_drawn_in(vertex);
+        if (centre) {
+            vertex.x = centre->x;
+            vertex.y = centre->y;
+        }
+        if (merges && k > 0 && same_xy(vertex, vertices[kept])) {
+            if (!centre && !kept_was_there) vertices[kept].z = vertex.z;
+            kept_was_there = kept_was_there || !centre;
+            continue;
+        }
+        kept = k == 0 ? 0 : kept + 1;
+        vertices[kept] = vertex;
+        kept_was_there = !centre;
     }
-    if (moved && is_straight(chain)) {
-        const auto same_place = [](const st_coord& a, const st_coord& b) { return same_xy(a, b); };
-        keep_first(chain.coords, std::unique(vertices.begin(), vertices.end(), same_place) - vertices.begin());
-    }
-    return moved;
+    keep_first(chain.coords, kept + 1);
+    return true;
 }
 
 }  // namespace
