@@ -78,24 +78,28 @@ bool draw_in(gx_te_chain& chain, const knot_map& knots) {
     };
     if (std::ranges::none_of(vertices, is_drawn_in)) return false;
 
-    const bool merges = is_straight(chain);
-    size_t kept = 0;
-    bool kept_was_there = true;
-    for (size_t k = 0; k < vertices.size(); ++k) {
-        gx_te_coord vertex = vertices[k];
+    // Moves the vertex onto its knot's centre; true if it lay there already.
+    const auto settle = [&](gx_te_coord& vertex) {
         const st_coord* centre = is_drawn_in(vertex);
         if (centre) {
             vertex.x = centre->x;
             vertex.y = centre->y;
         }
-        if (merges && k > 0 && same_xy(vertex, vertices[kept])) {
-            if (!centre && !kept_was_there) vertices[kept].z = vertex.z;
-            kept_was_there = kept_was_there || !centre;
-            continue;
+        return !centre;
+    };
+    const bool merges = is_straight(chain);
+    size_t kept = 0;
+    bool kept_was_there = settle(vertices[0]);
+    for (size_t k = 1; k < vertices.size(); ++k) {
+        gx_te_coord vertex = vertices[k];
+        const bool was_there = settle(vertex);
+        if (!merges || !same_xy(vertex, vertices[kept])) {
+            vertices[++kept] = vertex;
+            kept_was_there = was_there;
+        } else if (was_there && !kept_was_there) {
+            vertices[kept].z = vertex.z;
+            kept_was_there = true;
         }
-        kept = k == 0 ? 0 : kept + 1;
-        vertices[kept] = vertex;
-        kept_was_there = !centre;
     }
     keep_first(chain.coords, kept + 1);
     return true;
