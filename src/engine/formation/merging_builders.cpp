@@ -7,6 +7,7 @@
 #include "engine/formation/chain_curves.hpp"
 #include "engine/formation/face_sets.hpp"
 #include "engine/formation/leaving.hpp"
+#include "engine/formation/line_joining.hpp"
 #include "engine/formation/linear_formation.hpp"
 #include "engine/formation/surface_builders.hpp"
 #include "engine/formation/surface_formation.hpp"
@@ -75,6 +76,10 @@ bool has_parent(const gx_te_chain& chain, uint32_t flags) {
 
 // Lines cannot be had from the faces: a loop of them bounds no covered face, and one that ends inside a polygon would
 // turn its face into an open ring. So they go to the feature directly, and only the polygons' edges stay.
+//
+// Pieces that continue one another are joined again and buffered as one line, which covers the same ground. Each
+// piece's zone would have round ends stroked from its own direction, and once the width passes the line's length
+// every such end crosses every other at nearly each of its vertices.
 bool take_points_and_lines(nlst* chains, output_feature& feature) {
     for (gx_te_chain& chain : chains_after_sentinel(chains)) {
         if (!is_live(chain) || is_region(chain)) continue;
@@ -83,7 +88,7 @@ bool take_points_and_lines(nlst* chains, output_feature& feature) {
         if (!gx_te_linear_chain_output(chain, feature)) return false;
         if (!is_edge) chain.status = chain_status::deleted;
     }
-    return true;
+    return gx_te_linear_path_reconnect(feature.geometry(), false);
 }
 
 int add_to_feature(spatialobject* geometry, nlst* parents, void* data) {

@@ -250,6 +250,25 @@ TEST(SurfaceBuilders, BufferAllBuffersTheUnionOfItsInputs) {
     EXPECT_NEAR(run.area(), 16, 1e-9);
 }
 
+// Encoded one segment at a time, a zigzag reaches the buffering in pieces. Were each piece buffered alone, the round
+// ends of its zone, far wider than the zigzag, would cross those of every other piece and give a different outline.
+TEST(SurfaceBuilders, BufferAllJoinsTheSegmentsOfALineAgain) {
+    std::string zigzag = "Line(0 0";
+    for (int i = 1; i <= 20; ++i) zigzag += ", " + std::to_string(i) + (i % 2 ? " 1" : " 0");
+    zigzag += ")";
+    const auto buffered = [&](uint32_t primary, uint32_t path_mode) {
+        engine_run run(primary);
+        run.rules.buffer.widths.width = 100;
+        run.rules.path_mode = path_mode;
+        run.add(zigzag);
+        EXPECT_TRUE(run());
+        return run.area();
+    };
+    const double as_one_line = buffered(GX_TE_BUFFER, 1);
+    EXPECT_NEAR(buffered(GX_TE_BUFFER_ALL, 0), as_one_line, 1e-9 * as_one_line);
+    EXPECT_NEAR(buffered(GX_TE_BUFFER_ALL, 1), as_one_line, 1e-9 * as_one_line);
+}
+
 const uint32_t one_operator_per_builder[] = {
     GX_TE_INTERSECT, GX_TE_SYMMETRIC_DIFFERENCE, GX_TE_DISSOLVE, GX_TE_CONTIGUOUS,
     GX_TE_SPLIT,     GX_TE_DIFFERENCE,           GX_TE_BREAK,    GX_TE_PRESERVE};
