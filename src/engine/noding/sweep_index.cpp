@@ -30,6 +30,7 @@ bool sweep_index::build(int32_t present) {
         }
         entry_by_row_[row] = id;
     }
+    first_chain_count_ = first_chains_.entries.size();
     return index_boxes(first_chains_);
 }
 
@@ -40,11 +41,13 @@ void sweep_index::pass(int32_t row) {
     passed_rank_ = std::max(passed_rank_, entries_[id].rank);
 }
 
-// A walk may go by a chain without a word, so those of lower rank than a passed one are behind as well.
-bool sweep_index::is_ahead(const filed& each) const {
-    return (each.rank < 0 || each.rank > passed_rank_) && entry_by_row_[each.row] == each.id &&
-           is_live(chain_at(chains_, each.row));
+// Whether the entry is its row's latest and the walk has not gone by it; once false, it stays false. A walk may go by a
+// chain without a word, so those of lower rank than a passed one are behind as well.
+bool sweep_index::is_current(const filed& each) const {
+    return (each.rank < 0 || each.rank > passed_rank_) && entry_by_row_[each.row] == each.id;
 }
+
+bool sweep_index::is_ahead(const filed& each) const { return is_current(each) && is_live(chain_at(chains_, each.row)); }
 
 bool sweep_index::find_meeting(const mer& window, neighbour_finds& finds) {
     if (loose_.size() >= loose_limit && !shelve_loose_entries()) return false;
@@ -55,8 +58,15 @@ bool sweep_index::find_meeting(const mer& window, neighbour_finds& finds) {
         return !is_ahead(each) || !mers_meet(chain_at(chains_, each.row).mer, window) ||
                finds.finds_.append({each.x, each.rank, each.row});
     };
-    const auto search = [&](const shelf& where) {
-        return where.boxes.for_each_meeting(query, [&](uint32_t place) { return take(where.entries[place]); });
+    const auto search = [&](shelf& where) {
+        const bool searched = where.boxes.for_each_meeting(query, [&](uint32_t place) {
+            const filed& each = where.entries[place];
+            where.stale_meetings += !is_current(each);
+            return take(each);
+        });
+        // Building a shelf costs about as much as meeting each of its entries a few times.
+        return searched &&
+               (where.stale_meetings <= 4 * where.entries.size() + loose_limit || drop_stale_entries(where));
     };
     if (!search(first_chains_) || !std::all_of(pieces_, pieces_ + shelves_in_use_, search)) return false;
     for (const int32_t id : loose_) {
@@ -68,7 +78,7 @@ bool sweep_index::find_meeting(const mer& window, neighbour_finds& finds) {
 int32_t sweep_index::successor_of(double xmin, int32_t present) const {
     if (!(xmin > present_x_)) return chain_at(chains_, present).fore;
 
-    const auto first_chains = entries_.span().first(first_chains_.entries.size());
+    const auto first_chains = entries_.span().first(first_chain_count_);
     const auto found = std::partition_point(first_chains.begin(), first_chains.end(),
                                             [&](const entry& each) { return each.x < xmin; });
     const entry* successor = found == first_chains.end() ? nullptr : &*found;
@@ -126,7 +136,13 @@ bool sweep_index::shelve_loose_entries() {
     return true;
 }
 
+bool sweep_index::drop_stale_entries(shelf& worn) {
+    worn.entries.remove_where([&](const filed& each) { return !is_current(each); });
+    return index_boxes(worn);
+}
+
 bool sweep_index::index_boxes(shelf& filled) const {
+    filled.stale_meetings = 0;
     return filled.boxes.build(filled.entries.size(), box_layout::scattered, [&](uint32_t place) {
         return entries_[filled.entries[place].id].box;
     }) && filled.boxes.renumber_by_place(filled.entries);

@@ -57,19 +57,24 @@ private:
         int32_t rank, row, id;
     };
 
-    // Entries, and the index of their boxes.
+    // Entries, and the index of their boxes. An entry that falls behind, or that a newer one of its row replaces,
+    // stays until the shelf is built again; a shelf whose searches keep meeting such entries is built again without
+    // them.
     struct shelf {
         scratch_list<filed, 1> entries;
         box_index boxes;
+        size_t stale_meetings = 0;  // since it was built
     };
 
     filed filed_entry(int32_t id) const {
         const entry& each = entries_[id];
         return {each.x, each.rank, each.row, id};
     }
+    bool is_current(const filed& each) const;
     bool is_ahead(const filed& each) const;
     bool file(const entry& added);
     bool shelve_loose_entries();
+    bool drop_stale_entries(shelf& worn);
     bool index_boxes(shelf& filled) const;
     void add_to_treap(int32_t id);
 
@@ -78,6 +83,7 @@ private:
     scratch_list<int32_t, 1> entry_by_row_;
 
     shelf first_chains_;
+    size_t first_chain_count_ = 0;  // the entries that first_chains_ was built with
     shelf pieces_[piece_shelves];
     std::ptrdiff_t shelves_in_use_ = 0;
     scratch_list<int32_t, loose_limit> loose_;
