@@ -54,15 +54,17 @@ bool sweep_index::find_meeting(const mer& window, neighbour_finds& finds) {
     const box2d query = box_of(window);
     // A row is found under its latest entry alone, so that (x, rank) tells the rows apart.
     finds.clear(false);
+    // Of a current entry.
     const auto take = [&](const filed& each) {
-        return !is_ahead(each) || !mers_meet(chain_at(chains_, each.row).mer, window) ||
-               finds.finds_.append({each.x, each.rank, each.row});
+        const gx_te_chain& chain = chain_at(chains_, each.row);
+        return !is_live(chain) || !mers_meet(chain.mer, window) || finds.finds_.append({each.x, each.rank, each.row});
     };
     const auto search = [&](shelf& where) {
         const bool searched = where.boxes.for_each_meeting(query, [&](uint32_t place) {
             const filed& each = where.entries[place];
-            where.stale_meetings += !is_current(each);
-            return take(each);
+            if (is_current(each)) return take(each);
+            ++where.stale_meetings;
+            return true;
         });
         // Building a shelf costs about as much as meeting each of its entries a few times.
         return searched &&
@@ -70,7 +72,8 @@ bool sweep_index::find_meeting(const mer& window, neighbour_finds& finds) {
     };
     if (!search(first_chains_) || !std::all_of(pieces_, pieces_ + shelves_in_use_, search)) return false;
     for (const int32_t id : loose_) {
-        if (boxes_meet(entries_[id].box, query) && !take(filed_entry(id))) return false;
+        const filed each = filed_entry(id);
+        if (boxes_meet(entries_[id].box, query) && is_current(each) && !take(each)) return false;
     }
     return true;
 }
