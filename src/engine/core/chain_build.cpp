@@ -113,6 +113,19 @@ void gx_te_geo_enlarge_mer(mer& box, double distance) {
     box.ymax += distance;
 }
 
+mer gx_te_geo_point_mer(const st_coord& point, double distance) {
+    const auto reach = [distance](double coordinate) {
+        return distance > 0 ? std::max(distance, std::fabs(coordinate) / coordinate_resolution) : distance;
+    };
+    const double x_reach = reach(point.x), y_reach = reach(point.y);
+    mer box = mer_of(point, point);
+    box.xmin -= x_reach;
+    box.ymin -= y_reach;
+    box.xmax += x_reach;
+    box.ymax += y_reach;
+    return box;
+}
+
 void gx_te_merge_z(st_coord& a, st_coord& b) {
     if (has_z(a) && has_z(b)) {
         a.z = b.z = (a.z + b.z) / 2;

@@ -13,6 +13,10 @@
 // Moves the four sides outwards. A positive distance is first raised to what the coordinates' size can register.
 void gx_te_geo_enlarge_mer(mer& box, double distance);
 
+// The box of a point with each side moved outwards. A positive distance is raised in each direction to what that
+// coordinate's size can register, so that a point far out in y keeps a narrow box in x.
+mer gx_te_geo_point_mer(const st_coord& point, double distance);
+
 // Grows the box in x and y to include the other.
 constexpr void gx_te_geo_mer_union(mer& box, const mer& other) {
     box.xmin = std::min(box.xmin, other.xmin);

@@ -60,11 +60,7 @@ bool has_cluster_nodes(const gx_te_chain& chain) {
     return is_live(chain) && !is_region(chain) && chain.type != chain_type::circle;
 }
 
-box2d node_box(const gx_te_coord& vertex) {
-    mer box = mer_of(vertex, vertex);
-    gx_te_geo_enlarge_mer(box, vertex.tol);
-    return box_of(box);
-}
+box2d node_box(const gx_te_coord& vertex) { return box_of(gx_te_geo_point_mer(vertex, vertex.tol)); }
 
 using window_pair = std::array<box2d, 2>;
 

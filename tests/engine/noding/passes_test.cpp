@@ -280,6 +280,24 @@ TEST(Cluster, TheWeakerVertexMovesAndEqualsMeetPartWay) {
     }
 }
 
+// Where y is so large that rounding there spans whole units, a vertex must still look for partners only as far in x
+// as x itself can be off; otherwise every vertex on that row meets every other.
+TEST(Cluster, AVertexFarOutInYSearchesNarrowlyInX) {
+    constexpr double far = 1e100, tol = 1e-10;
+    const mer box = gx_te_geo_point_mer({5, far, VXGEO_ZNULL}, tol);
+    EXPECT_LT(box.xmax - box.xmin, 3 * tol);
+    EXPECT_GT(box.ymax - box.ymin, 1e85);
+
+    for (const double gap : {tol / 10, 1e-3}) {
+        const owned_chain_list chains =
+            linked_list_of({polyline({{-1, far}, {0, far}}, 1, tol), polyline({{gap, far}, {1, far}}, 2, tol)});
+        ASSERT_TRUE(sweep_with(chains.get(), [](chain_sweep& sweep, int32_t row) {
+            return gx_te_cluster_chains(sweep, row, false, engine_tolerance);
+        }));
+        EXPECT_EQ(coords_of(chains[1]).back().x == coords_of(chains[2]).front().x, gap < tol) << gap;
+    }
+}
+
 // However many copies of a piece there are, in a short list or in a tangle, one is left with all their parents.
 TEST(Split, CopiesOfAPieceMergeIntoOne) {
     constexpr int32_t segments = 12;
