@@ -17,6 +17,11 @@ constexpr double coordinate_resolution = 1e14;
 
 constexpr size_t arc_points = 3;
 
+// A positive distance raised to what a coordinate of that size can register.
+double registered(double distance, double size) {
+    return distance > 0 ? std::max(distance, size / coordinate_resolution) : distance;
+}
+
 // Whether the second half of the vertices runs back over the first, each within the tolerance of its mirror.
 bool retraces_itself(std::span<const gx_te_coord> vertices, double tol) {
     const size_t outward = (vertices.size() + 1) / 2;
@@ -102,11 +107,8 @@ int mark(gx_te_chain& chain, chain_status status) {
 }  // namespace
 
 void gx_te_geo_enlarge_mer(mer& box, double distance) {
-    if (distance > 0) {
-        const double size =
-            std::max({std::fabs(box.xmin), std::fabs(box.ymin), std::fabs(box.xmax), std::fabs(box.ymax)});
-        distance = std::max(distance, size / coordinate_resolution);
-    }
+    const double size = std::max({std::fabs(box.xmin), std::fabs(box.ymin), std::fabs(box.xmax), std::fabs(box.ymax)});
+    distance = registered(distance, size);
     box.xmin -= distance;
     box.ymin -= distance;
     box.xmax += distance;
@@ -114,10 +116,7 @@ void gx_te_geo_enlarge_mer(mer& box, double distance) {
 }
 
 mer gx_te_geo_point_mer(const st_coord& point, double distance) {
-    const auto reach = [distance](double coordinate) {
-        return distance > 0 ? std::max(distance, std::fabs(coordinate) / coordinate_resolution) : distance;
-    };
-    const double x_reach = reach(point.x), y_reach = reach(point.y);
+    const double x_reach = registered(distance, std::fabs(point.x)), y_reach = registered(distance, std::fabs(point.y));
     mer box = mer_of(point, point);
     box.xmin -= x_reach;
     box.ymin -= y_reach;
