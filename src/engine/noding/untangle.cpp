@@ -21,7 +21,9 @@ namespace {
 
 constexpr int32_t no_link = -1;
 
+// `x` and `y` are copied from the vertex, so that sorting a long ring by place does not jump about its vertices.
 struct gx_te_split_vertex {
+    double x, y;
     const st_coord* point;
     int32_t index;
     int32_t link;  // first the vertex that stands for all at this place, then the previous one there
@@ -29,7 +31,7 @@ struct gx_te_split_vertex {
 using split_vertices = scratch_list<gx_te_split_vertex>;
 
 bool gx_te_split_vertex_compare_xy(const gx_te_split_vertex& a, const gx_te_split_vertex& b) {
-    return a.point->x != b.point->x ? a.point->x < b.point->x : a.point->y < b.point->y;
+    return a.x != b.x ? a.x < b.x : a.y < b.y;
 }
 bool gx_te_split_vertex_compare_link(const gx_te_split_vertex& a, const gx_te_split_vertex& b) {
     return a.link != b.link ? a.link < b.link : a.index < b.index;
@@ -40,20 +42,20 @@ bool gx_te_split_vertex_compare_index(const gx_te_split_vertex& a, const gx_te_s
 
 // Links to `leader` the unlinked vertices after it, in xy order, that are the same point.
 void link_coinciding(gx_te_split_vertex* leader, gx_te_split_vertex* end) {
-    const st_coord& place = *leader->point;
-    for (gx_te_split_vertex* next = leader + 1; next != end && next->point->x - place.x <= engine_tolerance;) {
-        const st_coord& point = *next->point;
-        if (is_fuzzy_zero(std::fabs(point.y - place.y), engine_tolerance)) {
-            if (next->link == no_link && same_fuzzy_point(point, place, engine_tolerance)) {
+    for (gx_te_split_vertex* next = leader + 1; next != end && next->x - leader->x <= engine_tolerance;) {
+        if (is_fuzzy_zero(std::fabs(next->y - leader->y), engine_tolerance)) {
+            if (next->link == no_link && same_fuzzy_point(*next->point, *leader->point, engine_tolerance)) {
                 next->link = leader->link = leader->index;
             }
             ++next;
             continue;
         }
         // Many vertices may stand on one vertical line: skip to the right height on it, or past it.
+        const double column = next->x;
+        const bool above = next->y > leader->y;
         next = std::partition_point(next + 1, end, [&](const gx_te_split_vertex& later) {
-            const bool too_low = !is_fuzzy_zero(place.y - later.point->y, engine_tolerance);
-            return later.point->x == point.x && (point.y > place.y || too_low);
+            const bool too_low = !is_fuzzy_zero(leader->y - later.y, engine_tolerance);
+            return later.x == column && (above || too_low);
         });
     }
 }
@@ -61,9 +63,10 @@ void link_coinciding(gx_te_split_vertex* leader, gx_te_split_vertex* end) {
 // The vertices at which the chain returns to a place, in its order, each linked to the previous vertex there.
 bool gx_te_split_poly_cross_vertices(std::span<const gx_te_coord> vertices, split_vertices& returns) {
     for (int32_t index = 0; const gx_te_coord& vertex : vertices) {
-        if (!returns.append({&vertex, index++, no_link})) return false;
+        if (!returns.append({vertex.x, vertex.y, &vertex, index++, no_link})) return false;
     }
-    sort_stably(returns, gx_te_split_vertex_compare_xy);
+    // Through a lambda, so that the comparison is inlined.
+    sort_stably(returns, [](const auto& a, const auto& b) { return gx_te_split_vertex_compare_xy(a, b); });
     for (gx_te_split_vertex& each : returns) {
         if (each.link == no_link) link_coinciding(&each, returns.end());
     }
