@@ -22,6 +22,14 @@ double registered(double distance, double size) {
     return distance > 0 ? std::max(distance, size / coordinate_resolution) : distance;
 }
 
+// Moves the sides outwards, each pair by its own reach.
+void widen(mer& box, double x_reach, double y_reach) {
+    box.xmin -= x_reach;
+    box.ymin -= y_reach;
+    box.xmax += x_reach;
+    box.ymax += y_reach;
+}
+
 // Whether the second half of the vertices runs back over the first, each within the tolerance of its mirror.
 bool retraces_itself(std::span<const gx_te_coord> vertices, double tol) {
     const size_t outward = (vertices.size() + 1) / 2;
@@ -108,20 +116,13 @@ int mark(gx_te_chain& chain, chain_status status) {
 
 void gx_te_geo_enlarge_mer(mer& box, double distance) {
     const double size = std::max({std::fabs(box.xmin), std::fabs(box.ymin), std::fabs(box.xmax), std::fabs(box.ymax)});
-    distance = registered(distance, size);
-    box.xmin -= distance;
-    box.ymin -= distance;
-    box.xmax += distance;
-    box.ymax += distance;
+    const double reach = registered(distance, size);
+    widen(box, reach, reach);
 }
 
 mer gx_te_geo_point_mer(const st_coord& point, double distance) {
-    const double x_reach = registered(distance, std::fabs(point.x)), y_reach = registered(distance, std::fabs(point.y));
     mer box = mer_of(point, point);
-    box.xmin -= x_reach;
-    box.ymin -= y_reach;
-    box.xmax += x_reach;
-    box.ymax += y_reach;
+    widen(box, registered(distance, std::fabs(point.x)), registered(distance, std::fabs(point.y)));
     return box;
 }
 
