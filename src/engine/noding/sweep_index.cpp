@@ -118,15 +118,18 @@ bool sweep_index::file(const entry& added) {
     return true;
 }
 
+// Each entry is asked once whether it is still ahead: the answer cannot change while the shelves are filled.
 bool sweep_index::shelve_loose_entries() {
+    const auto behind = [&](const filed& candidate) { return !is_ahead(candidate); };
     scratch_list<filed, 1> gathered;
     if (!gathered.reserve(loose_.size())) return false;
     for (const int32_t id : loose_) static_cast<void>(gathered.append(filed_entry(id)));  // reserved
     loose_.clear();
+    gathered.remove_where(behind);
     uint64_t room = loose_limit;
     for (shelf& each : pieces_) {
+        each.entries.remove_where(behind);
         if (!gathered.append_all(each.entries.span())) return false;
-        gathered.remove_where([&](const filed& candidate) { return !is_ahead(candidate); });
         room *= shelf_growth;
         if (gathered.size() <= room) {
             each.entries = std::move(gathered);
