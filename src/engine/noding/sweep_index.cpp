@@ -118,18 +118,19 @@ bool sweep_index::file(const entry& added) {
     return true;
 }
 
-// Each entry is asked once whether it is still ahead: the answer cannot change while the shelves are filled.
+// Each entry is asked once, as it is gathered, whether it is still ahead.
 bool sweep_index::shelve_loose_entries() {
-    const auto behind = [&](const filed& candidate) { return !is_ahead(candidate); };
     scratch_list<filed, 1> gathered;
+    const auto gather_if_ahead = [&](const filed& each) {
+        if (is_ahead(each)) static_cast<void>(gathered.append(each));  // reserved
+    };
     if (!gathered.reserve(loose_.size())) return false;
-    for (const int32_t id : loose_) static_cast<void>(gathered.append(filed_entry(id)));  // reserved
+    for (const int32_t id : loose_) gather_if_ahead(filed_entry(id));
     loose_.clear();
-    gathered.remove_where(behind);
     uint64_t room = loose_limit;
     for (shelf& each : pieces_) {
-        each.entries.remove_where(behind);
-        if (!gathered.append_all(each.entries.span())) return false;
+        if (!gathered.reserve(uint64_t{gathered.size()} + each.entries.size())) return false;
+        for (const filed& entry : each.entries) gather_if_ahead(entry);
         room *= shelf_growth;
         if (gathered.size() <= room) {
             each.entries = std::move(gathered);
