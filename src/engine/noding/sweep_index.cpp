@@ -121,8 +121,8 @@ bool sweep_index::file(const entry& added) {
 // Each entry is asked once, as it is gathered, whether it is still ahead.
 bool sweep_index::shelve_loose_entries() {
     scratch_list<filed, 1> gathered;
-    const auto gather_if_ahead = [&](const filed& each) {
-        if (is_ahead(each)) static_cast<void>(gathered.append(each));  // reserved
+    const auto gather_if_ahead = [&](const filed& candidate) {
+        if (is_ahead(candidate)) static_cast<void>(gathered.append(candidate));  // reserved
     };
     if (!gathered.reserve(loose_.size())) return false;
     for (const int32_t id : loose_) gather_if_ahead(filed_entry(id));
@@ -130,7 +130,7 @@ bool sweep_index::shelve_loose_entries() {
     uint64_t room = loose_limit;
     for (shelf& each : pieces_) {
         if (!gathered.reserve(uint64_t{gathered.size()} + each.entries.size())) return false;
-        for (const filed& entry : each.entries) gather_if_ahead(entry);
+        for (const filed& candidate : each.entries) gather_if_ahead(candidate);
         room *= shelf_growth;
         if (gathered.size() <= room) {
             each.entries = std::move(gathered);
