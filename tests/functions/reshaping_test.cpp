@@ -98,6 +98,31 @@ TEST(Clean, UntanglesRingsAndKeepsHoles) {
     }
 }
 
+// Such a stretch bounds nothing: a spike is left out, and a cut to a hole leaves the hole.
+TEST(Clean, DropsWhatARingRunsOutAndBackAlong) {
+    const struct {
+        const char* input;
+        uint32_t holes;
+        double area;
+    } cases[] = {
+        {"Polygon(Line(0 0, 10 0, 10 10, 5 10, 5 15, 5 10, 0 10, 0 0))", 0, 100},             // a spike out
+        {"Polygon(Line(0 0, 10 0, 10 10, 5 10, 5 5, 5 10, 0 10, 0 0))", 0, 100},              // a spike in
+        {"Polygon(Line(0 0, 10 0, 10 10, 0 10, 0 0, 2 2, 2 8, 8 8, 8 2, 2 2, 0 0))", 1, 64},  // a cut
+    };
+    for (const auto& c : cases) {
+        owned_geometry out;
+        int result = 0;
+        ASSERT_EQ(func_clean(geometry_from(c.input).get(), out.get(), &result), 1);
+        ASSERT_EQ(result, VXGEO_TRUE) << c.input;
+        EXPECT_EQ(count_of(out->primitives), 1u) << c.input;
+        const st_polygon* polygon = vxgeo_have_polygon(out.get());
+        ASSERT_TRUE(polygon) << c.input;
+        EXPECT_EQ(holes_of(*polygon).size(), c.holes) << c.input;
+        EXPECT_DOUBLE_EQ(total_area(*out), c.area) << c.input;
+        EXPECT_TRUE(is_valid_and_storable(*out)) << c.input;
+    }
+}
+
 TEST(Adjust, MovesNearbyVerticesOntoTheReference) {
     owned_geometry line = geometry_from("Line(0 0, 5 0.1, 9 0)"), out;
     int result = 0;

@@ -13,7 +13,10 @@
 #include <sstream>
 #include <string>
 
+#include "geometry/check.hpp"
 #include "geometry/records.hpp"
+#include "vxgeo/runtime.h"
+#include "vxgeo/storage.h"
 #include "vxgeo/text.h"
 
 // The prepared geometry; a text that does not parse fails the test.
@@ -68,4 +71,14 @@ inline double total_length(const spatialobject& geometry) {
         return true;
     });
     return length;
+}
+
+// Whether a host can use a result as it is: it passes the library's full check and can be written as WKB.
+inline bool is_valid_and_storable(spatialobject& geometry) {
+    int valid = 0;
+    void* wkb = nullptr;
+    uint32_t size = 0, csid = 0;
+    const bool stored = vxgeo_ogc_cast_from_geometry(&geometry, &wkb, &size, &csid) == 1;
+    gx_free(wkb);
+    return stored && vxgeo_check_geometry(geometry, &valid) == 1 && valid == 1;
 }

@@ -82,7 +82,10 @@ bool drop_second_passes(step_list& steps) {
     return true;
 }
 
-bool choose_steps(const gx_te_poly& ring, const gx_te_rules& rules, step_list& steps) {
+// What the chains of a walked ring become: loose curves, each once, or the rings of a polygon.
+enum class ring_use { curves, polygon };
+
+bool choose_steps(const gx_te_poly& ring, const gx_te_rules& rules, ring_use use, step_list& steps) {
     if (is_closed(ring) && rules.topology == GX_TE_TOPOLOGY_SURFACE) {
         if (ring.Spike && drops_spikes(rules) && rules.dissolve != 0) {
             steps.remove_where([](const gx_te_walk_item& step) { return is_two_sided(*step.chain); });
@@ -96,7 +99,25 @@ bool choose_steps(const gx_te_poly& ring, const gx_te_rules& rules, step_list& s
             for (const gx_te_walk_item& step : steps) step.chain->lookup = 0;
         }
     }
-    return drop_second_passes(steps);
+    if (use == ring_use::curves) return drop_second_passes(steps);
+    // A chain that the ring runs out and back along bounds nothing, and keeping one pass of it would break the ring.
+    steps.remove_where([](const gx_te_walk_item& step) { return is_two_sided(*step.chain); });
+    return true;
+}
+
+bool walk_ring_curves(const gx_te_poly& ring, nlst*& curves, nlst* chains, gx_te_rules& rules, bool join,
+                      ring_use use) {
+    if (ring.discard) return true;
+    step_list steps;
+    if (!walk_ring(ring, chains, [&](const gx_te_walk_item& step) { return steps.append(step); }) ||
+        !choose_steps(ring, rules, use, steps)) {
+        return false;
+    }
+    // The first chain goes last, so that a line which the walk began in the middle of can still be joined up.
+    if (!steps.empty()) std::rotate(steps.begin(), steps.begin() + 1, steps.end());
+    return std::ranges::all_of(steps, [&](const gx_te_walk_item& step) {
+        return gx_te_add_new_curve_to_list(*step.chain, curves, step.reversed(), rules, join);
+    });
 }
 
 // ---- Rings as output
@@ -242,13 +263,19 @@ int gx_te_output_form_poly(gx_te_poly& face, spatialobject& output, nlst* polygo
         if (!is_closed(hole)) return output_open_hole(hole, output, chains, rules);
         has_spikes |= hole.Spike;
         owned_path ring;
-        return gx_te_output_walk_curves(hole, ring->curves, chains, rules, join) && move_into(polygon->interiors, ring);
+        return walk_ring_curves(hole, ring->curves, chains, rules, join, ring_use::polygon) &&
+               (!ring->curves || move_into(polygon->interiors, ring));
     };
-    if (!gx_te_output_walk_curves(face, polygon->exterior.curves, chains, rules, join) ||
+    // A top-level ring pruned to its dangles, or a lone line, may be selected but bounds nothing.
+    if ((is_face(face) && !walk_ring_curves(face, polygon->exterior.curves, chains, rules, join, ring_use::polygon)) ||
         !consume_holes(face, polygons, add_hole)) {
         return 0;
     }
-    if (has_spikes && drops_spikes(rules)) return gx_te_output_validate_spike_surface(polygon, output, rules);
+    if (!polygon->exterior.curves) return 1;
+    // Without the chains that an open face passes twice, its ring may have come apart into an outline and holes.
+    if ((has_spikes && drops_spikes(rules)) || !is_closed(face)) {
+        return gx_te_output_validate_spike_surface(polygon, output, rules);
+    }
     return move_into(output, polygon);
 }
 
@@ -262,17 +289,7 @@ int gx_te_output_form_curve(gx_te_poly& face, spatialobject& output, nlst* polyg
 }
 
 int gx_te_output_walk_curves(const gx_te_poly& ring, nlst*& curves, nlst* chains, gx_te_rules& rules, bool join) {
-    if (ring.discard) return 1;
-    step_list steps;
-    if (!walk_ring(ring, chains, [&](const gx_te_walk_item& step) { return steps.append(step); }) ||
-        !choose_steps(ring, rules, steps)) {
-        return 0;
-    }
-    // The first chain goes last, so that a line which the walk began in the middle of can still be joined up.
-    if (!steps.empty()) std::rotate(steps.begin(), steps.begin() + 1, steps.end());
-    return std::ranges::all_of(steps, [&](const gx_te_walk_item& step) {
-        return gx_te_add_new_curve_to_list(*step.chain, curves, step.reversed(), rules, join);
-    });
+    return walk_ring_curves(ring, curves, chains, rules, join, ring_use::curves);
 }
 
 int gx_te_build_open_linears_collect(const gx_te_poly& ring, nlst* chains, uint8_t* bits, bool toggle) {
