@@ -59,6 +59,11 @@ VXGEO_API int func_adjacent(spatialobject* a, spatialobject* b, spatialobject* o
 // g rebuilt from its noded edges, with vertices within `tolerance` of each other drawn together and overlapping holes
 // merged; a polygon whose holes cannot be merged is dropped. func_clean stands for GX_TE_TOPOLOGY_ANY,
 // GX_TE_SECONDARY_NONE and 1e-10.
+//
+// A ring that crosses or touches itself is cut into loops at the points where it meets itself. Each loop covers what
+// it encloses, whichever way it runs. A loop that lies wholly inside another loop of the ring, touching it at most, is
+// a hole in it, a loop inside that hole an island, and so on; two loops that cross each other are holes in neither.
+// A stretch that a ring runs out and back along, a spike or a cut to a hole, encloses nothing and is left out.
 VXGEO_API int func_clean(spatialobject* g, spatialobject* out, int* result);
 VXGEO_API int func_clean_withparams(spatialobject* g, int topology, int secondary, double tolerance, spatialobject* out,
                                     int* result);

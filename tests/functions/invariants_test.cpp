@@ -408,6 +408,58 @@ void check_tangle_buffer(const frame& where, uint32_t seed) {
     EXPECT_EQ(total_area(*output_of(func_geometry_difference, band.get(), zone.get())), 0);
 }
 
+// A ring that runs out along a spike and back, or one that runs along a cut to its hole and back: what the rings
+// enclose, less the hole.
+std::pair<points, double> ring_with_retraced_stretch(sketch& draw, const frame& where) {
+    const st_coord centre = xy(draw.between(0, 4), draw.between(0, 4));
+    points ring = draw.star(centre, 8 + draw.below(12), 1, 5);
+    const auto area = [&](const points& rim) {
+        points placed;
+        for (const st_coord& p : rim) placed.push_back(where.place(p));
+        return std::fabs(shoelace_area(placed));
+    };
+    const double outline = area(ring);
+    if (draw.below(2)) {
+        // The star is seen whole from its centre, so a spike along a ray from there lies wholly in or out.
+        const size_t at = 1 + static_cast<size_t>(draw.below(static_cast<int>(ring.size()) - 2));
+        const st_coord base = ring[at];
+        const double reach = draw.below(2) ? draw.between(0.2, 0.9) : draw.between(1.2, 3);
+        const st_coord tip = xy(centre.x + reach * (base.x - centre.x), centre.y + reach * (base.y - centre.y));
+        ring.insert(ring.begin() + static_cast<std::ptrdiff_t>(at) + 1, {tip, base});
+        return {ring, outline};
+    }
+    points hole = draw.star(centre, 4 + draw.below(6), 0.1, 0.7);
+    if (draw.below(2)) std::ranges::reverse(hole);
+    const double hole_area = area(hole);
+    ring.insert(ring.end(), hole.begin(), hole.end());
+    ring.push_back(ring.front());
+    return {ring, outline - hole_area};
+}
+
+// What clean hands out a host can store, whatever tangle it was given; and cleaning it again changes nothing.
+void check_clean(const frame& where, uint32_t seed) {
+    sketch draw(where, seed);
+    double expected_area = -1;
+    points ring;
+    if (seed % 3 == 0) {
+        ring.resize(5 + seed % 10);
+        for (st_coord& p : ring) p = xy(draw.below(2) ? draw.below(8) : draw.between(0, 8), draw.between(0, 8));
+        ring.back() = ring.front();
+    } else {
+        std::tie(ring, expected_area) = ring_with_retraced_stretch(draw, where);
+    }
+    const std::string text = "Polygon(" + draw.curve("Line", ring) + ")";
+    SCOPED_TRACE(text);
+    owned_geometry cleaned = output_of(func_clean, geometry_from(text).get());
+    if (!has_primitives(cleaned.get())) return;
+    ASSERT_TRUE(is_valid_and_storable(*cleaned));
+    const double area = total_area(*cleaned);
+    if (expected_area >= 0) {
+        EXPECT_NEAR(area, expected_area, slack * total_length(*cleaned));
+    }
+    EXPECT_NEAR(total_area(*output_of(func_clean, cleaned.get())), area, slack * total_length(*cleaned));
+}
+
 void for_each_frame_and_seed(uint32_t seeds, void (*check)(const frame&, uint32_t)) {
     for (const std::span<const frame> frames : {std::span<const frame>(exact_frames), {rounded_frames}}) {
         for (const frame& where : frames) {
@@ -427,6 +479,7 @@ TEST(Invariants, ParcelsDissolveToTheirOutlineWithCurvesKept) {
 }
 TEST(Invariants, ABufferHoldsItsInputAndEveryNarrowerBuffer) { for_each_frame_and_seed(4, check_buffers); }
 TEST(Invariants, TheBufferOfATangledRingHoldsAllThatIsNearIt) { for_each_frame_and_seed(6, check_tangle_buffer); }
+TEST(Invariants, CleanRingsAreValidAndStayClean) { for_each_frame_and_seed(30, check_clean); }
 
 TEST(Invariants, HoldWhereAVertexAllButLiesOnAnEdge) {
     const frame &degrees = rounded_frames[2], &plain = rounded_frames[4];

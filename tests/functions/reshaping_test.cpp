@@ -123,6 +123,30 @@ TEST(Clean, DropsWhatARingRunsOutAndBackAlong) {
     }
 }
 
+// A ring that crosses itself is cut into loops where it meets itself. Every loop covers what it encloses, whichever
+// way it runs, and one that lies wholly inside another is a hole in it. Loops that cross each other are holes in
+// neither, so nothing that one of them encloses is lost.
+TEST(Clean, KeepsWhatTheLoopsOfACrossingRingEnclose) {
+    const struct {
+        const char* input;
+        double area;
+    } cases[] = {
+        // Five faces. One loop, round two of them, crosses the largest loop, which holds only one of the two; the
+        // area is that of all five, worked out from the crossings.
+        {"Polygon(Line(19 14, 16 16, 4 3, 0 5, 6 14, 7 6, 2 16, 10 19, 19 14))", 118.431634235475},
+        {"Polygon(Line(0 0, 4 10, 8 0, -2 6, 10 6, 0 0))", 6164.0 / 155},         // a pentagram, centre and all
+        {"Polygon(Line(0 0, 10 0, 10 10, 0 10, 0 0, 2 8, 8 8, 0 0))", 100 - 24},  // a loop inside is a hole
+    };
+    for (const auto& c : cases) {
+        owned_geometry out;
+        int result = 0;
+        ASSERT_EQ(func_clean(geometry_from(c.input).get(), out.get(), &result), 1);
+        ASSERT_EQ(result, VXGEO_TRUE) << c.input;
+        EXPECT_NEAR(total_area(*out), c.area, 1e-9) << c.input;
+        EXPECT_TRUE(is_valid_and_storable(*out)) << c.input;
+    }
+}
+
 TEST(Adjust, MovesNearbyVerticesOntoTheReference) {
     owned_geometry line = geometry_from("Line(0 0, 5 0.1, 9 0)"), out;
     int result = 0;

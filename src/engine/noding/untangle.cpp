@@ -3,7 +3,7 @@
 //
 //      .-.   .-.            .-.     .-.
 //      |  \ /  |            |  \   /  |      What is left at the end is one more piece. Loops are turned
-//      |   x   |     ->     |   x x   |      clockwise, and those without area or inside another one
+//      |   x   |     ->     |   x x   |      clockwise, and those without area or wholly inside another
 //      '--' '--'            '--'   '--'      are treated as the caller asks.
 #include "cogo/tolerance.hpp"
 #include "engine/core/links.hpp"
@@ -185,20 +185,26 @@ public:
     }
 
 private:
-    // The first vertex that is not on the outer piece decides.
+    // A piece lies in another when none of its vertices is outside it and one is inside. Two loops may cross where
+    // the ring crossed itself, with a vertex on either side: neither is then a hole in the other, since the part of
+    // the one that lies outside the other would be lost.
     bool settle_pair(uint32_t outer, uint32_t inner) {
         if (sides_[inner] == chain_side::none || segment_count(pieces_[outer]) < 2) return true;
         gx_te_chain ring = pieces_[outer];
         ring.id = static_cast<int32_t>(outer);  // the pieces share one id, but the locator tells rings apart by it
+        bool is_within = false;
         for (const gx_te_coord& vertex : coords_of(pieces_[inner])) {
-            if (!boxes_meet(box_of(vertex), box_of(ring.mer))) break;
+            if (!boxes_meet(box_of(vertex), box_of(ring.mer))) return true;
             const auto nearby = locator_.shortened_for(ring, vertex, default_work_tolerance);
             if (!nearby) return false;
             const region_relation relation = locate_in_ring(vertex, *nearby, default_work_tolerance);
-            if (relation == region_relation::inside) return nest(outer, inner);
-            if (relation != region_relation::on_edge && relation != region_relation::on_vertex) break;
+            if (relation == region_relation::inside) {
+                is_within = true;
+            } else if (relation != region_relation::on_edge && relation != region_relation::on_vertex) {
+                return true;
+            }
         }
-        return true;
+        return !is_within || nest(outer, inner);
     }
 
     // A loop inside another is a hole in it, or an island in a hole. Its parents say which, so that where noding lays
