@@ -30,9 +30,13 @@ VXGEO_API int vxgeo_blob_envelope(const void* blob, mer* envelope);
 
 // A geometry as little-endian 2D WKB in a new buffer, with its size and csid: 1, or 0 with a null buffer and size 0.
 // Curves are densified. The geometry's ring vertex lists are turned in place: exteriors counter-clockwise, holes
-// clockwise. Fails when the geometry is invalid or its content does not match its OGC type ("UVX_5").
+// clockwise. Fails when the geometry is invalid or its content does not match its OGC type ("UVX_5"). A geometry
+// without an OGC type is written as a GEOMETRYCOLLECTION, unless vxgeo_ogc_derive_type has given it one. An empty
+// geometry is written in the standard form: a POINT whose x and y are NaN, or any other type with a count of 0.
 VXGEO_API int vxgeo_ogc_cast_from_geometry(spatialobject* geometry, void** wkb, uint32_t* size, uint32_t* csid);
-// Reads 2D WKB of either byte order into a prepared geometry: 1, or 0. Collections are flattened.
+// Reads 2D WKB of either byte order into a prepared geometry: 1, or 0. Collections are flattened. An empty item (a
+// POINT whose x and y are NaN, any other type with a count of 0, or a type alone at the end of the data) adds no
+// primitive: alone it gives an empty geometry of its type, within a collection it is left out.
 VXGEO_API int vxgeo_ogc_cast_to_geometry(spatialobject* geometry, const void* wkb, uint32_t size, uint32_t csid);
 // Wraps WKB, unexamined, in a new blob; null without memory.
 VXGEO_API void* vxgeo_ogc_cast_to_blob(const void* wkb, uint32_t size, uint32_t csid);
