@@ -1,6 +1,7 @@
 // Geometries as stored blobs, and as OGC well-known binary (WKB). The formats are described in docs/blob-formats.md.
 //
 // A blob starts with its own total length and must hold that many bytes; within them it may be damaged in any way.
+// A blob that cannot be read is refused with one report: "UVX_1" for one cut short or whose counts exceed it.
 // Blobs passed in are never written to. Blobs and buffers returned are the caller's to gx_free. A reader overwrites
 // its geometry record without freeing what it held, and leaves it without primitives when it fails.
 #ifndef VXGEO_STORAGE_H
@@ -12,7 +13,7 @@ VXGEO_BEGIN_C
 
 // Reads a blob of any format the library knows: 1, or 0. An unknown magic is reported as "UVX_I".
 VXGEO_API int vxgeo_cast_from_blob(const void* blob, spatialobject* geometry);
-// The same, given the size of the buffer (negative: unknown); a buffer shorter than its blob answers 0. With test 1
+// The same, given the size of the buffer (negative: unknown); a buffer shorter than its blob is refused. With test 1
 // it only says whether the magic is known, reports nothing and leaves the geometry alone.
 VXGEO_API int vxgeo_cast_or_test_from_blob(const void* blob, spatialobject* geometry, int test, int32_t length);
 

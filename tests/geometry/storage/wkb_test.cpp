@@ -137,6 +137,9 @@ TEST(Wkb, FaultsGetTheirCodes) {
     EXPECT_EQ(codes_as(VXGEO_OGC_POLYGON, "Polygon(0 0, 1 0, 1 1, 0 1)"), "UVX_6");
 }
 
-TEST(Wkb, DamageIsSurvived) { expect_damage_is_survived(blob_of("OGC1", 7, collection)); }
+TEST(Wkb, DamageIsSurvived) {
+    expect_damage_is_survived(blob_of("OGC1", 7, collection));
+    expect_each_cut_is_read_or_refused_once(blob_of("OGC1", 7, collection));
+}
 
 }  // namespace
