@@ -81,7 +81,8 @@ bool find_record(const void* blob, byte_span& record) {
     vxgeo_blob in;
     blob_magic magic;
     uint32_t csid;
-    if (!open_stored(in, blob, magic, transfer_report) || !wrapped_transfer_record.has(magic)) return false;
+    if (!open_stored(in, blob, magic, transfer_report)) return false;
+    if (!wrapped_transfer_record.has(magic)) return transfer_report.bad_argument("vxb");
     if (!wrapped_transfer_record.read_csid(in, magic, csid, transfer_report)) return false;
     record = unread_bytes(in);
     return true;

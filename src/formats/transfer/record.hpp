@@ -117,5 +117,5 @@ bool for_each_sub_record(record_input& in, int32_t declared_size, Visit visit) {
     return true;
 }
 
-// The record within a transfer-record blob; false for a blob of another format.
+// The record within a transfer-record blob; false, after a report, for a blob of another format.
 [[nodiscard]] bool find_record(const void* blob, byte_span& record);

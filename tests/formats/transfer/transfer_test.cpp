@@ -144,6 +144,9 @@ TEST(Transfer, EnvelopesComeFromTheRectangles) {
     EXPECT_EQ(envelope_text(many_objects), "-1 -4, 7 5");
     EXPECT_EQ(envelope_text(record_of(geometry_from("LIST{Point(1 1), Line(0 0, 1 7), Box(0 0, 2 3)}"))), "0 0, 2 7");
     EXPECT_EQ(envelope_text(bytes_of('\0', 1., 1., 2., 2., uint8_t{99})), "0 0, 0 0");
+    mer box;
+    EXPECT_EQ(reported_codes([&] { EXPECT_EQ(mxtran_blob_envelope(blob_of("P2DP", 1., 2.).data(), &box), 0); }),
+              "UVX_1");
 }
 
 TEST(Transfer, CountsAreNotTrusted) {
