@@ -1,6 +1,7 @@
 // Geometries as stored blobs, and as OGC well-known binary (WKB). The formats are described in docs/blob-formats.md.
 //
 // A blob starts with its own total length and must hold that many bytes; within them it may be damaged in any way.
+// A blob that cannot be read is refused with one report: "UVX_1" for one cut short or whose counts exceed it.
 // Blobs passed in are never written to. Blobs and buffers returned are the caller's to gx_free. A reader overwrites
 // its geometry record without freeing what it held, and leaves it without primitives when it fails.
 #ifndef VXGEO_STORAGE_H
@@ -12,7 +13,7 @@ VXGEO_BEGIN_C
 
 // Reads a blob of any format the library knows: 1, or 0. An unknown magic is reported as "UVX_I".
 VXGEO_API int vxgeo_cast_from_blob(const void* blob, spatialobject* geometry);
-// The same, given the size of the buffer (negative: unknown); a buffer shorter than its blob answers 0. With test 1
+// The same, given the size of the buffer (negative: unknown); a buffer shorter than its blob is refused. With test 1
 // it only says whether the magic is known, reports nothing and leaves the geometry alone.
 VXGEO_API int vxgeo_cast_or_test_from_blob(const void* blob, spatialobject* geometry, int test, int32_t length);
 
@@ -30,9 +31,13 @@ VXGEO_API int vxgeo_blob_envelope(const void* blob, mer* envelope);
 
 // A geometry as little-endian 2D WKB in a new buffer, with its size and csid: 1, or 0 with a null buffer and size 0.
 // Curves are densified. The geometry's ring vertex lists are turned in place: exteriors counter-clockwise, holes
-// clockwise. Fails when the geometry is invalid or its content does not match its OGC type ("UVX_5").
+// clockwise. Fails when the geometry is invalid or its content does not match its OGC type ("UVX_5"). A geometry
+// without an OGC type is written as a GEOMETRYCOLLECTION, unless vxgeo_ogc_derive_type has given it one. An empty
+// geometry is written in the standard form: a POINT whose x and y are NaN, or any other type with a count of 0.
 VXGEO_API int vxgeo_ogc_cast_from_geometry(spatialobject* geometry, void** wkb, uint32_t* size, uint32_t* csid);
-// Reads 2D WKB of either byte order into a prepared geometry: 1, or 0. Collections are flattened.
+// Reads 2D WKB of either byte order into a prepared geometry: 1, or 0. Collections are flattened. An empty item (a
+// POINT whose x and y are NaN, any other type with a count of 0, or a type alone at the end of the data) adds no
+// primitive: alone it gives an empty geometry of its type, within a collection it is left out.
 VXGEO_API int vxgeo_ogc_cast_to_geometry(spatialobject* geometry, const void* wkb, uint32_t size, uint32_t csid);
 // Wraps WKB, unexamined, in a new blob; null without memory.
 VXGEO_API void* vxgeo_ogc_cast_to_blob(const void* wkb, uint32_t size, uint32_t csid);

@@ -22,6 +22,7 @@ VXGEO_API int mxtran_cast_from_blob(const void* blob, void** record, uint32_t* s
 // Gives the record, and sets *found to 1, only when the blob holds a text object; else *found is 0.
 VXGEO_API int mxtran_cast_text_from_blob(const void* blob, void** record, uint32_t* size, uint32_t* csid, int* found);
 // The envelope of a transfer-record blob, without building its geometry; (0, 0) to (0, 0) when it holds no object.
+// A blob of another format is refused ("UVX_1").
 VXGEO_API int mxtran_blob_envelope(const void* blob, mer* envelope);
 
 // Whether the record is absent, empty or the null record.

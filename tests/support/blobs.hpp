@@ -25,6 +25,22 @@ inline std::string refusal_of(const std::string& blob) {
     return codes;
 }
 
+// Each blob made of a first part of the blob's contents either reads without a report, or is refused with one.
+inline void expect_each_cut_is_read_or_refused_once(const std::string& blob) {
+    for (size_t size = 0; size < blob.size() - sizeof(uint32_t); ++size) {
+        const std::vector<char> cut = exact_copy(blob_of(blob.substr(sizeof(uint32_t), size)));
+        owned_geometry geometry;
+        int read = 0;
+        const std::string codes = reported_codes([&] { read = vxgeo_cast_from_blob(cut.data(), geometry.get()); });
+        if (read) {
+            EXPECT_EQ(codes, "") << size << " bytes of " << blob;
+        } else {
+            EXPECT_TRUE(!codes.empty() && codes.find(' ') == std::string::npos)
+                << size << " bytes of " << blob << " give " << codes;
+        }
+    }
+}
+
 // Each damaged copy either reads, and can then be stored, or leaves the geometry empty; the sanitizers see the rest.
 inline void expect_damage_is_survived(const std::string& blob) {
     using namespace std::string_view_literals;

@@ -81,8 +81,9 @@ bool find_record(const void* blob, byte_span& record) {
     vxgeo_blob in;
     blob_magic magic;
     uint32_t csid;
-    if (!open_with_magic(in, blob, magic) || !wrapped_transfer_record.has(magic)) return false;
-    if (!wrapped_transfer_record.read_csid(in, magic, csid)) return false;
+    if (!open_stored(in, blob, magic, transfer_report)) return false;
+    if (!wrapped_transfer_record.has(magic)) return transfer_report.bad_argument("vxb");
+    if (!wrapped_transfer_record.read_csid(in, magic, csid, transfer_report)) return false;
     record = unread_bytes(in);
     return true;
 }
@@ -100,9 +101,9 @@ int mxtran_cast_text_from_blob(const void* blob, void** record, uint32_t* size, 
     *found = 0;
     vxgeo_blob in;
     blob_magic magic;
-    if (!open_with_magic(in, blob, magic)) return 0;
+    if (!open_stored(in, blob, magic, transfer_report)) return 0;
     if (!magic.text().starts_with("MX0")) return 1;
-    if (!wrapped_transfer_record.read_csid(in, magic, *csid)) return 0;
+    if (!wrapped_transfer_record.read_csid(in, magic, *csid, transfer_report)) return 0;
     if (!holds_text(unread_bytes(in))) return 1;
     return *found = vxgeo_blob_read_bulk(&in, record, size);
 }

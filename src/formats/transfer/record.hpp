@@ -105,9 +105,11 @@ private:
 };
 
 // visit(header) reads each sub-record's payload. Declared sizes only count down what is left: writers overstate them,
-// so they are neither checked nor used to skip.
+// so they are neither checked nor used to skip. A negative total would hide the sub-records behind it, and is refused
+// like one that promises more sub-records than the record holds.
 template <class Visit>
 bool for_each_sub_record(record_input& in, int32_t declared_size, Visit visit) {
+    if (declared_size < 0) return transfer_report.bad_argument("data");
     sub_record_header header{};
     for (int64_t left = int64_t{declared_size} - extended_size_overhead; left >= 1; left -= header.size) {
         if (!in.read(header) || !visit(header)) return false;
@@ -115,5 +117,5 @@ bool for_each_sub_record(record_input& in, int32_t declared_size, Visit visit) {
     return true;
 }
 
-// The record within a transfer-record blob; false for a blob of another format.
+// The record within a transfer-record blob; false, after a report, for a blob of another format.
 [[nodiscard]] bool find_record(const void* blob, byte_span& record);

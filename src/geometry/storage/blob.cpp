@@ -30,7 +30,7 @@ bool report_unknown(const blob_magic& magic) {
 bool read_wrapped(vxgeo_blob& in, const blob_magic& magic, const wrapped_format& format,
                   int (*read)(spatialobject*, const void*, uint32_t, uint32_t), spatialobject& geometry) {
     uint32_t csid = 0;
-    if (!format.read_csid(in, magic, csid)) return false;
+    if (!format.read_csid(in, magic, csid, pack_report)) return false;
     const byte_span payload = unread_bytes(in);
     return read(&geometry, payload.data(), static_cast<uint32_t>(payload.size()), csid);
 }
@@ -87,9 +87,9 @@ int vxgeo_cast_or_test_from_blob(const void* blob, spatialobject* geometry, int 
     const bool length_known = length >= 0;
     vxgeo_blob in;
     blob_magic magic;
-    if ((length_known && length < header_size) || !open_with_magic(in, blob, magic)) return 0;
-    if (test == 1) return is_known(magic);
-    if (length_known && static_cast<uint32_t>(length) < in.used) return 0;
+    const bool opened = !(length_known && length < header_size) && open_with_magic(in, blob, magic);
+    if (test == 1) return opened && is_known(magic);
+    if (!opened || (length_known && static_cast<uint32_t>(length) < in.used)) return cut_short();
 
     if (read_body(in, magic, *geometry)) return 1;
     vxgeo_free_geometry(geometry);
@@ -119,7 +119,7 @@ int vxgeo_blob_envelope(const void* blob, mer* envelope) {
     if (!envelope) return report.bad_argument("mer");
     vxgeo_blob in;
     blob_magic magic;
-    if (!open_with_magic(in, blob, magic)) return 0;
+    if (!open_stored(in, blob, magic, report)) return 0;
 
     if (magic == magic_vx02 || magic == magic_vx01) {
         const bool read =

@@ -71,7 +71,7 @@ bool pack_vertices(std::span<const st_coord> coords, const compact_form& form, v
 bool unpack_polyline(vxgeo_blob& in, const compact_form& form, st_curve& curve) {
     uint32_t count;
     curve.direction = form.direction;
-    return read_fields(in, count) && size_stored_coords(curve.coords, count, unread_bytes(in)) &&
+    return read_stored(in, count) && size_stored_coords(curve.coords, count, unread_bytes(in)) &&
            std::ranges::all_of(coords_of(curve), [&](st_coord& p) { return unpack_position(in, form.has_z, p); });
 }
 
@@ -79,7 +79,7 @@ bool unpack_polyline(vxgeo_blob& in, const compact_form& form, st_curve& curve) 
 bool unpack_circle(vxgeo_blob& in, const compact_form& form, st_curve& curve) {
     st_coord centre;
     double radius;
-    if (!unpack_position(in, form.has_z, centre) || !read_fields(in, radius)) return false;
+    if (!unpack_position(in, form.has_z, centre) || !read_stored(in, radius)) return false;
     const st_coord east{centre.x + radius, centre.y, VXGEO_ZNULL};
     curve.kind = VXGEO_ARC;
     return append_all<st_coord>(curve.coords, std::array{east, centre, east});
@@ -151,7 +151,7 @@ bool pack_compact(const spatialobject& geometry, const compact_form& form, vxgeo
 
 bool unpack_compact(vxgeo_blob& in, const compact_form& form, spatialobject& geometry) {
     geometry.assembled = form.assembled;
-    if (form.has_csid && !read_fields(in, geometry.csid)) return false;
+    if (form.has_csid && !read_stored(in, geometry.csid)) return false;
     if (!unpack_primitive(in, form, geometry)) return false;
     if (!vxgeo_blob_done(&in)) return pack_report.bad_argument("b");
     return try_prepare_geometry(geometry);

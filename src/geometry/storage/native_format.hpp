@@ -46,6 +46,15 @@ inline constexpr letter_code direction_letters{"RFN", VXGEO_REVERSE};
 inline constexpr letter_code kind_letters{"LABH", VXGEO_POLYLINE};
 inline constexpr letter_code tangent_letters{"-<>X", VXGEO_TANGENT_NONE};
 
+// A stored blob that ends before its body does, or whose counts exceed it, is damaged.
+inline bool cut_short(const char* reader = __builtin_FUNCTION()) { return pack_report.bad_argument("b", reader); }
+
+// Reads fields of a stored body: all of them, or none and a report when the blob ends first.
+template <class... Numbers>
+[[nodiscard]] bool read_stored(vxgeo_blob& in, Numbers&... numbers) {
+    return read_fields(in, numbers...) || cut_short("vxgeo_cast_from_blob");
+}
+
 // A coordinate's numbers: x and y, and z in space.
 inline bool pack_position(const st_coord& p, bool in_space, vxgeo_blob& out) {
     return in_space ? write_fields(out, p.x, p.y, p.z) : write_fields(out, p.x, p.y);
@@ -53,13 +62,14 @@ inline bool pack_position(const st_coord& p, bool in_space, vxgeo_blob& out) {
 
 inline bool unpack_position(vxgeo_blob& in, bool in_space, st_coord& p) {
     p.z = VXGEO_ZNULL;
-    return in_space ? read_fields(in, p.x, p.y, p.z) : read_fields(in, p.x, p.y);
+    return in_space ? read_stored(in, p.x, p.y, p.z) : read_stored(in, p.x, p.y);
 }
 
 // Sizes a new list for `count` coordinates, unless the bytes that are left could not hold that many.
 inline bool size_stored_coords(nlst*& coords, uint32_t count, byte_span rest) {
     constexpr size_t least_coord_size = 2 * sizeof(double);
-    if (count > rest.size() / least_coord_size || !make_room(coords, sizeof(st_coord), count)) return false;
+    if (count > rest.size() / least_coord_size) return cut_short();
+    if (!make_room(coords, sizeof(st_coord), count)) return false;
     coords->tally = count;
     return true;
 }

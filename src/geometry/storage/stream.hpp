@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "geometry/storage/byte_order.hpp"
+#include "runtime/report.hpp"
 #include "vxgeo/stream.h"
 
 // The four characters behind a blob's length prefix.
@@ -50,3 +51,6 @@ template <class... Numbers>
 
 // Opens a blob and reads its magic; false for a null blob or one that is too short.
 [[nodiscard]] bool open_with_magic(vxgeo_blob& stream, const void* blob, blob_magic& magic);
+// The same for a reader that refuses such a blob, which it reports.
+[[nodiscard]] bool open_stored(vxgeo_blob& stream, const void* blob, blob_magic& magic, const reporter& report,
+                               const char* function = __builtin_FUNCTION());

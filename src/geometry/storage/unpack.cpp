@@ -2,7 +2,7 @@
 //
 // "VX02" and "VX01" store the same records and differ only in their header and in how a spline's tangents are given
 // (offsets, or angles); they come back exactly as stored. "VX00" has plainer records, and its flags and envelopes are
-// computed after reading. A blob that ends too early fails without a report.
+// computed after reading. A blob that ends early, or whose counts exceed what it holds, is reported as damaged.
 #include "geometry/check.hpp"
 #include "geometry/storage/native_format.hpp"
 
@@ -15,7 +15,7 @@ bool bad_character(const char* reader = __builtin_FUNCTION()) { return pack_repo
 // A letter that decides what follows: an unknown one fails the read.
 bool unpack_letter(vxgeo_blob& in, const letter_code& code, int32_t& value, const char* reader = __builtin_FUNCTION()) {
     char letter;
-    if (!read_fields(in, letter)) return false;
+    if (!read_stored(in, letter)) return false;
     const auto found = code.value_of(letter);
     value = found.value_or(value);
     return found || bad_character(reader);
@@ -23,7 +23,7 @@ bool unpack_letter(vxgeo_blob& in, const letter_code& code, int32_t& value, cons
 
 // A letter that the reader can do without: an unknown one is reported and leaves the value as it was.
 bool unpack_flag(vxgeo_blob& in, const letter_code& code, int32_t& value, const char* reader = __builtin_FUNCTION()) {
-    if (unread_bytes(in).empty()) return false;
+    if (unread_bytes(in).empty()) return cut_short(reader);
     unpack_letter(in, code, value, reader);
     return true;
 }
@@ -31,7 +31,7 @@ bool unpack_flag(vxgeo_blob& in, const letter_code& code, int32_t& value, const 
 // One of two marks.
 bool unpack_choice(vxgeo_blob& in, char no, char yes, bool& chosen, const char* reader = __builtin_FUNCTION()) {
     char letter;
-    if (!read_fields(in, letter)) return false;
+    if (!read_stored(in, letter)) return false;
     chosen = letter == yes;
     return chosen || letter == no || bad_character(reader);
 }
@@ -57,8 +57,8 @@ bool unpack02_envelope(vxgeo_blob& in, st_coord& llb, st_coord& urt) {
     if (!unpack_choice(in, mark::no_envelope, mark::envelope, is_set)) return false;
     if (!is_set) return true;
     if (!unpack_choice(in, mark::plane, mark::space, in_space)) return false;
-    return in_space ? read_fields(in, llb.x, llb.y, llb.z, urt.x, urt.y, urt.z)
-                    : read_fields(in, llb.x, llb.y, urt.x, urt.y);
+    return in_space ? read_stored(in, llb.x, llb.y, llb.z, urt.x, urt.y, urt.z)
+                    : read_stored(in, llb.x, llb.y, urt.x, urt.y);
 }
 
 bool unpack_envelope_alone(vxgeo_blob& in, mer& envelope) {
@@ -70,13 +70,13 @@ bool unpack_envelope_alone(vxgeo_blob& in, mer& envelope) {
 
 bool unpack02_coord_list(vxgeo_blob& in, nlst*& coords) {
     uint32_t count;
-    return read_fields(in, count) && size_stored_coords(coords, count, unread_bytes(in)) &&
+    return read_stored(in, count) && size_stored_coords(coords, count, unread_bytes(in)) &&
            std::ranges::all_of(elements<st_coord>(coords), [&](st_coord& p) { return unpack02_coord(in, p); });
 }
 
 bool unpack_offset(vxgeo_blob& in, const st_coord& from, st_coord& to) {
     float dx, dy;
-    if (!read_fields(in, dx, dy)) return false;
+    if (!read_stored(in, dx, dy)) return false;
     to = {from.x + dx, from.y + dy, VXGEO_ZNULL};
     return true;
 }
@@ -110,7 +110,7 @@ bool unpack_point_and_scales(vxgeo_blob& in, st_point& point) {
     if (!unpack02_coord(in, point.coord)) return false;
     if (!is_dynamic) return true;
     point.dynamic = allocate_copy(st_point_dynamic{}).release();
-    return point.dynamic && read_fields(in, point.dynamic->xscale, point.dynamic->yscale);
+    return point.dynamic && read_stored(in, point.dynamic->xscale, point.dynamic->yscale);
 }
 
 // ---- Tangents. An unknown letter silently means that none is given.
@@ -119,10 +119,10 @@ bool unpack_tangent_offsets(vxgeo_blob& in, st_curve& spline) {
     const std::span<const st_coord> coords = coords_of(spline);
     st_curve_tangents& tangents = spline.tangents;
     char letter;
-    if (!read_fields(in, letter)) return false;
+    if (!read_stored(in, letter)) return false;
     const auto mode = tangent_letters.value_of(letter);
     if (coords.size() < 2) spline.invalid = 1;
-    if (coords.empty()) return mode == VXGEO_TANGENT_NONE;
+    if (coords.empty()) return mode == VXGEO_TANGENT_NONE || bad_character();
     if (!mode) return true;
 
     tangents.mode = *mode;
@@ -135,14 +135,14 @@ bool unpack_tangent_angles(vxgeo_blob& in, st_curve& spline) {
     const std::span<const st_coord> coords = coords_of(spline);
     if (coords.size() < 2) return true;
     char letter;
-    if (!read_fields(in, letter)) return false;
+    if (!read_stored(in, letter)) return false;
     const auto mode = tangent_letters.value_of(letter);
     if (!mode) return true;
 
     spline.tangents = {*mode, coords.front(), coords.back()};
     const auto unpack_angle = [&](int32_t end, int (*set_tangent)(st_curve*, float)) {
         float angle;
-        return !(*mode & end) || (read_fields(in, angle) && set_tangent(&spline, angle));
+        return !(*mode & end) || (read_stored(in, angle) && set_tangent(&spline, angle));
     };
     return unpack_angle(VXGEO_TANGENT_START, vxgeo_curve_start_tangent_orientation) &&
            unpack_angle(VXGEO_TANGENT_END, vxgeo_curve_end_tangent_orientation);
@@ -199,7 +199,7 @@ bool unpack_body(vxgeo_blob& in, st_geometric_primitive& primitive, curve_reader
 
 bool unpack02_geometry(vxgeo_blob& in, spatialobject& geometry, curve_reader unpack_curve) {
     if (!make_room(geometry.primitives, sizeof(st_geometric_primitive), 1)) return false;
-    for (char letter; read_fields(in, letter);) {
+    for (char letter; read_stored(in, letter);) {
         if (letter == mark::end) return true;
         st_geometric_primitive* primitive = start_primitive(letter, geometry);
         if (!primitive || !unpack_body(in, *primitive, unpack_curve)) return false;
@@ -223,7 +223,7 @@ bool unpack_contents(vxgeo_blob& in, spatialobject& geometry, curve_reader unpac
 bool unpack01_csid(vxgeo_blob& in, int32_t& csid) {
     const byte_span rest = unread_bytes(in);
     char skipped;
-    return rest.empty() || rest.front() != mark::csid || read_fields(in, skipped, csid);
+    return rest.empty() || rest.front() != mark::csid || read_stored(in, skipped, csid);
 }
 
 // ---- The records of "VX00"
@@ -231,7 +231,7 @@ bool unpack01_csid(vxgeo_blob& in, int32_t& csid) {
 bool unpack00_point(vxgeo_blob& in, st_point& point) {
     float unused, angle;
     return unpack_point_and_scales(in, point) &&
-           (!point.dynamic || (read_fields(in, unused, angle) && vxgeo_point_dynamic_orientation(&point, angle)));
+           (!point.dynamic || (read_stored(in, unused, angle) && vxgeo_point_dynamic_orientation(&point, angle)));
 }
 
 bool unpack00_curve(vxgeo_blob& in, st_curve& curve) {
@@ -269,7 +269,7 @@ bool unpack00_item(vxgeo_blob& in, char letter, spatialobject& geometry) {
 
 // The end mark may be left out behind an item.
 bool unpack00_geometry(vxgeo_blob& in, spatialobject& geometry) {
-    for (char letter; read_fields(in, letter);) {
+    for (char letter; read_stored(in, letter);) {
         if (letter == mark::end) return true;
         if (!unpack00_item(in, letter, geometry)) return false;
         if (vxgeo_blob_done(&in)) return true;
@@ -280,7 +280,7 @@ bool unpack00_geometry(vxgeo_blob& in, spatialobject& geometry) {
 }  // namespace
 
 bool unpack02_spatialobject(vxgeo_blob& in, spatialobject& geometry) {
-    return read_fields(in, geometry.csid) && unpack02_envelope(in, geometry.llb, geometry.urt) &&
+    return read_stored(in, geometry.csid) && unpack02_envelope(in, geometry.llb, geometry.urt) &&
            unpack_letter(in, flag_letters, geometry.assembled) && unpack_contents(in, geometry, unpack02_curve);
 }
 
@@ -297,11 +297,11 @@ bool unpack00_spatailobject(vxgeo_blob& in, spatialobject& geometry) {
 
 bool vxgeo_unpack02_envelope(vxgeo_blob& in, mer& envelope) {
     int32_t csid;
-    return read_fields(in, csid) && unpack_envelope_alone(in, envelope);
+    return read_stored(in, csid) && unpack_envelope_alone(in, envelope);
 }
 
 int vxgeo_unpack01_envelope(vxgeo_blob* stream, mer* envelope) {
     int32_t csid;
     char assembled;
-    return unpack01_csid(*stream, csid) && read_fields(*stream, assembled) && unpack_envelope_alone(*stream, *envelope);
+    return unpack01_csid(*stream, csid) && read_stored(*stream, assembled) && unpack_envelope_alone(*stream, *envelope);
 }

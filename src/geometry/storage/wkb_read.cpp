@@ -1,5 +1,7 @@
 // Reading well-known binary. Collections are flattened, so their nesting needs no recursion: the reader only counts
 // how many items it is still owed.
+#include <cmath>
+
 #include "geometry/check.hpp"
 #include "geometry/storage/byte_order.hpp"
 #include "geometry/storage/wkb.hpp"
@@ -66,17 +68,22 @@ bool vxgeo_ogc_decode_rings(wkb_input& in, st_polygon& polygon) {
     return true;
 }
 
+// An empty item adds no primitive: a point whose coordinates are both not numbers, a LineString without points, or a
+// Polygon without rings, as other writers give them.
 bool decode_primitive(wkb_input& in, wkb_type type, spatialobject& geometry) {
     if (type == wkb_type::point) {
         owned_point point;
-        return decode_position(in, point->coord) && move_into(geometry, point);
+        if (!decode_position(in, point->coord)) return false;
+        return (std::isnan(point->coord.x) && std::isnan(point->coord.y)) || move_into(geometry, point);
     }
     if (type == wkb_type::linestring) {
         owned_curve curve;
-        return vxgeo_ogc_decode_linestring(in, *curve) && move_into(geometry, curve);
+        if (!vxgeo_ogc_decode_linestring(in, *curve)) return false;
+        return coords_of(*curve).empty() || move_into(geometry, curve);
     }
     owned_polygon polygon;
-    return vxgeo_ogc_decode_rings(in, *polygon) && move_into(geometry, polygon);
+    if (!vxgeo_ogc_decode_rings(in, *polygon)) return false;
+    return count_of(polygon->exterior.curves) == 0 || move_into(geometry, polygon);
 }
 
 bool vxgeo_ogc_decode_wkb_v1_geometry(wkb_input& in, spatialobject& geometry) {

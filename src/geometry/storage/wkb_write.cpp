@@ -3,6 +3,7 @@
 // A first pass builds the vertex lists, counts what can be written and sizes it; the second fills a buffer of exactly
 // that size. Both take a primitive's vertices from the same place, so they cannot disagree.
 #include <array>
+#include <limits>
 
 #include "geometry/check.hpp"
 #include "geometry/storage/byte_order.hpp"
@@ -103,6 +104,10 @@ wkb_type written_type(const spatialobject& geometry) {
     return ogc_type < std::size(ogc_types) ? ogc_types[ogc_type].written_as : wkb_type::none;
 }
 
+// An empty geometry is written as other readers expect it: a point whose coordinates are not numbers, or any other
+// type with a count of 0.
+uint64_t empty_size(wkb_type type) { return header_size + (type == wkb_type::point ? wkb_position_size : count_size); }
+
 // The size of the geometry's WKB, or 0 after a report.
 uint64_t vxgeo_ogc_scan(spatialobject& geometry, vxgeo_ogc_scan_record& scan) {
     if (!has_usable_flags(geometry)) return 0;
@@ -115,7 +120,7 @@ uint64_t vxgeo_ogc_scan(spatialobject& geometry, vxgeo_ogc_scan_record& scan) {
     if (!content_fits(type, scan)) {
         return ogc_report(error_code::ogc_type_mismatch, "what%s", ogc_types[geometry.ogc_type].mismatch_name);
     }
-    if (scan.size == 0) return header_size;
+    if (scan.size == 0) return empty_size(type);
     return scan.size + (holds_items(type) ? header_size + count_size : 0);
 }
 
@@ -162,9 +167,16 @@ void vxgeo_ogc_encode_primitive(wkb_cursor& out, st_geometric_primitive& primiti
     }
 }
 
+void encode_empty(wkb_cursor& out, wkb_type type) {
+    vxgeo_ogc_encode_header(out, type);
+    if (type != wkb_type::point) return store_numbers(out, uint32_t{0});
+    constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
+    store_numbers(out, not_a_number, not_a_number);
+}
+
 void encode_geometry(wkb_cursor& out, spatialobject& geometry, const vxgeo_ogc_scan_record& scan) {
     const wkb_type type = written_type(geometry);
-    if (scan.size == 0) return vxgeo_ogc_encode_header(out, type);
+    if (scan.size == 0) return encode_empty(out, type);
     if (holds_items(type)) {
         vxgeo_ogc_encode_header(out, type);
         store_numbers(out, scan.items());

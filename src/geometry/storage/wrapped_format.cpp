@@ -25,8 +25,8 @@ bool wrapped_format::extract(const void* blob, encoder encode, void** bytes, uin
     *bytes = nullptr;
     vxgeo_blob in;
     blob_magic magic;
-    if (!open_with_magic(in, blob, magic)) return false;
-    if (has(magic)) return read_csid(in, magic, *csid) && vxgeo_blob_read_bulk(&in, bytes, size);
+    if (!open_stored(in, blob, magic, report, function)) return false;
+    if (has(magic)) return read_csid(in, magic, *csid, report, function) && vxgeo_blob_read_bulk(&in, bytes, size);
     if (magic.text().front() == without_csid.front()) return report.bad_argument("vxb", function);
 
     owned_geometry geometry;

@@ -13,9 +13,11 @@ struct wrapped_format {
 
     bool has(const blob_magic& magic) const { return magic == without_csid || magic == with_csid; }
 
-    // Moves a stream from behind the magic to the payload. The csid is written only when the blob has one.
-    [[nodiscard]] bool read_csid(vxgeo_blob& stream, const blob_magic& magic, uint32_t& csid) const {
-        return magic != with_csid || read_fields(stream, csid);
+    // Moves a stream from behind the magic to the payload. The csid is written only when the blob has one; a blob
+    // that ends before it is reported.
+    [[nodiscard]] bool read_csid(vxgeo_blob& stream, const blob_magic& magic, uint32_t& csid, const reporter& report,
+                                 const char* function = __builtin_FUNCTION()) const {
+        return magic != with_csid || read_fields(stream, csid) || report.bad_argument("b", function);
     }
 
     // A new blob, or null.

@@ -144,15 +144,21 @@ TEST(Transfer, EnvelopesComeFromTheRectangles) {
     EXPECT_EQ(envelope_text(many_objects), "-1 -4, 7 5");
     EXPECT_EQ(envelope_text(record_of(geometry_from("LIST{Point(1 1), Line(0 0, 1 7), Box(0 0, 2 3)}"))), "0 0, 2 7");
     EXPECT_EQ(envelope_text(bytes_of('\0', 1., 1., 2., 2., uint8_t{99})), "0 0, 0 0");
+    mer box;
+    EXPECT_EQ(reported_codes([&] { EXPECT_EQ(mxtran_blob_envelope(blob_of("P2DP", 1., 2.).data(), &box), 0); }),
+              "UVX_1");
 }
 
 TEST(Transfer, CountsAreNotTrusted) {
     const auto sections = [](uint8_t type, int16_t count, const std::string& body) {
         return classic(type, no_angles, 0., 0., 0., 0., count, body);
     };
+    const auto declared = [](int32_t size) {
+        return bytes_of('\0', 0., 0., 0., 0., uint8_t{100}, size, 1, sub_record(1, 1., 2.));
+    };
     for (const std::string& record :
-         {classic(10), extended({sub_record(11)}), sections(4, 1, section(0, 1)), sections(4, 1, section(-1, 0)),
-          sections(5, -1, ""), sections(5, 1, section(0, 1)),
+         {classic(10), extended({sub_record(11)}), declared(INT32_MIN), declared(-1), sections(4, 1, section(0, 1)),
+          sections(4, 1, section(-1, 0)), sections(5, -1, ""), sections(5, 1, section(0, 1)),
           extended({sub_record(13, 0., 0., 0., 0., 0., 0., INT32_MAX)}),
           extended({sub_record(4, 0., 0., 0., 0., 0., 0., int16_t{1}, INT32_MAX, int16_t{0})})}) {
         EXPECT_EQ(refusal_of(blob_of("MX00", record)), "UVX_1");

@@ -102,15 +102,24 @@ TEST(NativeBlob, OlderFormatsRead) {
 }
 
 TEST(NativeBlob, FaultsGetTheirCodes) {
+    const std::string line_head = bytes_of("VX02", 0, "dfbb", "lbfNfL");
+    const std::string general = stored(geometry_from(every_kind));
     const std::pair<std::string, const char*> cases[] = {
-        {blob_of("VX"), ""},
+        {blob_of("VX"), "UVX_1"},
+        {bytes_of(3, "VX02", 0, "dfbb0"), "UVX_1"},
         {blob_of("VX03"), "UVX_I"},
-        {blob_of("OGC1", "ab"), ""},
+        {blob_of("OGC1", "ab"), "UVX_1"},
+        {blob_of("MX01", "ab"), "UVX_1"},
         {blob_of("VX02", 0, "e4"), "UVX_1"},
         {blob_of("VX02", 0, "dfbb0", "x"), "UVX_1"},
-        {blob_of("VX02", 0, "dfbb", "lbfNfL", 0x0AAAAAAA, "2", 0., 0.), ""},
-        {blob_of("L2DL", 0., 0., -1, 0., 0.), ""},
-        {blob_of("VX00", "t"), ""},
+        {blob_of(general.substr(4, general.size() / 2)), "UVX_1"},
+        {blob_of(line_head, 0x0AAAAAAA, "2", 0., 0.), "UVX_1"},
+        {blob_of(line_head, INT32_MIN, "2", 0., 0.), "UVX_1"},
+        {blob_of(line_head, -1, "2", 0., 0.), "UVX_1"},
+        {blob_of("VX02", 0, "dfbb", "lbfNtH", 0, "<d0"), "UVX_1"},
+        {blob_of("L2DL", 0., 0., -1, 0., 0.), "UVX_1"},
+        {blob_of("L2DL", 0., 0., INT32_MAX, 0., 0.), "UVX_1"},
+        {blob_of("VX00", "t"), "UVX_1"},
         {blob_of("VX00", "th"), "UVX_1"},
     };
     for (const auto& [blob, codes] : cases) EXPECT_EQ(refusal_of(blob), codes) << blob;
@@ -118,8 +127,22 @@ TEST(NativeBlob, FaultsGetTheirCodes) {
     const std::string bad_flag = blob_of("VX02", 0, "dfbb", "lb?NfL", triangle_coords, "d0");
     EXPECT_EQ(reported_codes([&] { read_blob(bad_flag); }), "UVX_1");
 
-    owned_geometry geometry;
-    EXPECT_EQ(vxgeo_cast_or_test_from_blob(exact_copy(bytes_of(1000, "OGC0")).data(), geometry.get(), 0, 8), 0);
+    // A buffer shorter than its blob, or than any blob.
+    for (const int32_t length : {7, 8}) {
+        owned_geometry geometry;
+        EXPECT_EQ(reported_codes([&] {
+                      const std::vector<char> blob = exact_copy(bytes_of(1000, "OGC0"));
+                      EXPECT_EQ(vxgeo_cast_or_test_from_blob(blob.data(), geometry.get(), 0, length), 0);
+                  }),
+                  "UVX_1");
+    }
+}
+
+TEST(NativeBlob, EachCutIsReadOrRefusedWithOneReport) {
+    for (const std::string& blob : {stored(geometry_from(every_kind)), stored(geometry_from("Path(0 0 1, 2 0 3)")),
+                                    stored(geometry_from("Polygon(Circle(0, 0, 1))")), vx01_spline, vx00_mixture}) {
+        expect_each_cut_is_read_or_refused_once(blob);
+    }
 }
 
 TEST(NativeBlob, EnvelopeIsTheStoredOneOrElseComputed) {

@@ -1,6 +1,11 @@
+#include <limits>
+#include <random>
+
 #include "support/blobs.hpp"
 
 namespace {
+
+constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
 
 std::string header(uint32_t type) { return bytes_of("\1", type); }
 std::string point(double x, double y) { return bytes_of(header(1), x, y); }
@@ -22,9 +27,7 @@ TEST(Wkb, EachTypeReadsAndIsWrittenBackUnchanged) {
         {point(1, 2), "Point"},
         {line, "LineString"},
         {holed_polygon, "Polygon"},
-        {bytes_of(header(3), 0), "Polygon"},
         {bytes_of(header(4), 2, point(1, 2), point(3, 4)), "MultiPoint"},
-        {header(4), "MultiPoint"},
         {bytes_of(header(5), 1, line), "MultiLineString"},
         {bytes_of(header(6), 1, holed_polygon), "MultiPolygon"},
         {collection, "GeometryCollection"},
@@ -41,9 +44,61 @@ TEST(Wkb, EachTypeReadsAndIsWrittenBackUnchanged) {
     }
 }
 
+TEST(Wkb, EmptiesReadWithoutPrimitivesAndAreWrittenInTheStandardForm) {
+    const std::string empty_point = point(not_a_number, not_a_number);
+    const std::pair<std::string, std::string> cases[] = {
+        {empty_point, empty_point},
+        {bytes_of(header(2), 0), bytes_of(header(2), 0)},
+        {bytes_of(header(3), 0), bytes_of(header(3), 0)},
+        {bytes_of(header(6), 0), bytes_of(header(6), 0)},
+        {bytes_of(header(7), 0), bytes_of(header(7), 0)},
+        // the header alone, which stored blobs hold
+        {header(1), empty_point},
+        {header(4), bytes_of(header(4), 0)},
+        {header(7), bytes_of(header(7), 0)},
+    };
+    for (const auto& [given, written] : cases) {
+        const std::string blob = blob_of("OGC0", given);
+        owned_geometry geometry;
+        EXPECT_EQ(reported_codes([&] { geometry = read_blob(blob); }), "");
+        EXPECT_FALSE(has_primitives(geometry.get()));
+        EXPECT_EQ(stored(geometry), blob_of("OGC0", written));
+    }
+}
+
+// Members, some of them empty, in a collection or a multi: the empty ones are left out, and what is written back
+// holds the others in their order.
+TEST(Wkb, EmptyMembersAreLeftOutOfWhatIsWrittenBack) {
+    const std::string members[] = {point(1, 2),   point(not_a_number, not_a_number),
+                                   line,          bytes_of(header(2), 0),
+                                   holed_polygon, bytes_of(header(3), 0)};
+    const auto is_empty = [](size_t member) { return member % 2 == 1; };
+    std::mt19937 random(26);
+    const auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    for (int round = 0; round < 200; ++round) {
+        const bool multi = below(2) == 1;
+        const uint32_t kind = below(3);  // of a multi's members
+        std::string given, written;
+        const uint32_t given_count = below(5);
+        uint32_t written_count = 0;
+        for (uint32_t i = 0; i < given_count; ++i) {
+            const size_t member = multi ? 2 * kind + below(2) : below(std::size(members));
+            given += members[member];
+            if (is_empty(member)) continue;
+            written += members[member];
+            ++written_count;
+        }
+        const uint32_t type = multi ? 4 + kind : 7;
+        const std::string blob = blob_of("OGC0", header(type), given_count, given);
+        owned_geometry geometry;
+        EXPECT_EQ(reported_codes([&] { geometry = read_blob(blob); }), "") << round;
+        EXPECT_EQ(stored(geometry), blob_of("OGC0", header(type), written_count, written)) << round;
+    }
+}
+
 TEST(Wkb, AStoredEmptyGeometryBecomesAnEmptyCollection) {
     for (const std::string& blob : {blob_of("VX02", 0, "dfbb0"), blob_of("VX01", "fdbb0"), blob_of("VX00", "f0")}) {
-        EXPECT_EQ(wkb_of(blob), header(7));
+        EXPECT_EQ(wkb_of(blob), bytes_of(header(7), 0));
     }
 }
 
@@ -82,6 +137,9 @@ TEST(Wkb, FaultsGetTheirCodes) {
     EXPECT_EQ(codes_as(VXGEO_OGC_POLYGON, "Polygon(0 0, 1 0, 1 1, 0 1)"), "UVX_6");
 }
 
-TEST(Wkb, DamageIsSurvived) { expect_damage_is_survived(blob_of("OGC1", 7, collection)); }
+TEST(Wkb, DamageIsSurvived) {
+    expect_damage_is_survived(blob_of("OGC1", 7, collection));
+    expect_each_cut_is_read_or_refused_once(blob_of("OGC1", 7, collection));
+}
 
 }  // namespace
