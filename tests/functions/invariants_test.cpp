@@ -109,6 +109,19 @@ public:
                curve("Line", {west, south, east}) + "}))";
     }
 
+    // A sliver along one edge of the ring, no wider than `width` and so flat enough to collapse into a line: a stretch
+    // of the edge, which may begin or end at a corner, and a point beside it. The ring may start at either.
+    std::string needle_along(const points& ring, double width) {
+        const size_t edge = static_cast<size_t>(below(static_cast<int>(ring.size()) - 1));
+        const st_coord a = ring[edge], b = ring[edge + 1];
+        const double from = below(3) ? between(0, 0.4) : 0, to = below(3) ? between(0.6, 1) : 1;
+        const vector_2d across = (between(-width, width) / distance_2d(a, b)) * vector_2d{a.y - b.y, b.x - a.x};
+        const st_coord start = a + from * (b - a), end = a + to * (b - a);
+        const st_coord beside = a + between(from, to) * (b - a) + across;
+        points needle = below(2) ? points{start, end, beside, start} : points{beside, start, end, beside};
+        return "Polygon(" + curve("Line", needle) + ")";
+    }
+
     std::string polygon() {
         const int kind = below(4);
         if (kind > 1) return grid_polygon();
@@ -261,6 +274,15 @@ void check_overlays(const frame& where, uint32_t seed) {
     sketch draw(where, seed);
     const std::string first = draw.polygon();
     check_overlays_of(first, draw.polygon());
+}
+
+// Whatever side of the edge the sliver keeps to, it takes nothing from the polygon and adds nothing to it.
+void check_needle(const frame& where, uint32_t seed) {
+    sketch draw(where, seed);
+    const points ring = draw.star(xy(draw.between(0, 4), draw.between(0, 4)), 5 + draw.below(20), 1, 5);
+    const double narrower_than_the_tolerance = 0.9 * default_work_tolerance / where.unit;
+    check_overlays_of("Polygon(" + draw.curve("Line", ring) + ")",
+                      draw.needle_along(ring, narrower_than_the_tolerance));
 }
 
 void check_divided_line(const frame& where, uint32_t seed) {
@@ -420,6 +442,7 @@ void for_each_frame_and_seed(uint32_t seeds, void (*check)(const frame&, uint32_
 }
 
 TEST(Invariants, AreasAddUpInEitherOrderAndWhenResultsAreFedBack) { for_each_frame_and_seed(30, check_overlays); }
+TEST(Invariants, AreasAddUpBesideANeedleAlongAnEdge) { for_each_frame_and_seed(60, check_needle); }
 TEST(Invariants, ThePiecesOfALineMakeUpTheLine) { for_each_frame_and_seed(30, check_divided_line); }
 TEST(Invariants, ParcelsDissolveToTheirOutline) { for_each_frame_and_seed(1, check_coverage); }
 TEST(Invariants, ParcelsDissolveToTheirOutlineWithCurvesKept) {
