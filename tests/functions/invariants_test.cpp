@@ -8,9 +8,11 @@
 
 #include "cogo/box_index.hpp"
 #include "cogo/segment.hpp"
+#include "geometry/check.hpp"
 #include "support/engine.hpp"
 #include "support/geometry.hpp"
 #include "vxgeo/operators.h"
+#include "vxgeo/storage.h"
 
 namespace {
 
@@ -107,6 +109,19 @@ public:
         }
         return "Polygon(Path(LIST{" + curve(kind == 1 ? "CircularArc" : "Curve", {east, north, west}) + ", " +
                curve("Line", {west, south, east}) + "}))";
+    }
+
+    // A sliver along one edge of the ring, no wider than `width` and so flat enough to collapse into a line: a stretch
+    // of the edge, which may begin or end at a corner, and a point beside it. The ring may start at either.
+    std::string needle_along(const points& ring, double width) {
+        const size_t edge = static_cast<size_t>(below(static_cast<int>(ring.size()) - 1));
+        const st_coord a = ring[edge], b = ring[edge + 1];
+        const double from = below(3) ? between(0, 0.4) : 0, to = below(3) ? between(0.6, 1) : 1;
+        const vector_2d across = (between(-width, width) / distance_2d(a, b)) * vector_2d{a.y - b.y, b.x - a.x};
+        const st_coord start = a + from * (b - a), end = a + to * (b - a);
+        const st_coord beside = a + between(from, to) * (b - a) + across;
+        points needle = below(2) ? points{start, end, beside, start} : points{beside, start, end, beside};
+        return "Polygon(" + curve("Line", needle) + ")";
     }
 
     std::string polygon() {
@@ -232,6 +247,17 @@ void expect_z_kept(const spatialobject& result, std::initializer_list<const spat
     });
 }
 
+// What the library hands out as a result must pass its own check and be storable as WKB.
+bool is_valid_and_writable(spatialobject& geometry) {
+    int valid = 0;
+    void* wkb = nullptr;
+    uint32_t size = 0, csid = 0;
+    const bool writable = vxgeo_check_geometry(geometry, &valid) && valid && vxgeo_ogc_derive_type(&geometry, 0) &&
+                          vxgeo_ogc_cast_from_geometry(&geometry, &wkb, &size, &csid);
+    gx_free(wkb);
+    return writable;
+}
+
 void check_overlays_of(const std::string& first, const std::string& second) {
     SCOPED_TRACE(first + "\n" + second);
     owned_geometry a = geometry_from(first), b = geometry_from(second);
@@ -239,6 +265,7 @@ void check_overlays_of(const std::string& first, const std::string& second) {
     const auto overlay = [&](auto op, owned_geometry& one, owned_geometry& other) {
         owned_geometry out = output_of(op, one.get(), other.get());
         EXPECT_TRUE(has_closed_rings_that_do_not_cross(*out));
+        EXPECT_TRUE(!has_primitives(out.get()) || is_valid_and_writable(*out));
         expect_z_kept(*out, {one.get(), other.get()});
         return out;
     };
@@ -261,6 +288,15 @@ void check_overlays(const frame& where, uint32_t seed) {
     sketch draw(where, seed);
     const std::string first = draw.polygon();
     check_overlays_of(first, draw.polygon());
+}
+
+// Whatever side of the edge the sliver keeps to, it takes nothing from the polygon and adds nothing to it.
+void check_needle(const frame& where, uint32_t seed) {
+    sketch draw(where, seed);
+    const points ring = draw.star(xy(draw.between(0, 4), draw.between(0, 4)), 5 + draw.below(20), 1, 5);
+    const double narrower_than_the_tolerance = 0.9 * default_work_tolerance / where.unit;
+    check_overlays_of("Polygon(" + draw.curve("Line", ring) + ")",
+                      draw.needle_along(ring, narrower_than_the_tolerance));
 }
 
 void check_divided_line(const frame& where, uint32_t seed) {
@@ -472,6 +508,7 @@ void for_each_frame_and_seed(uint32_t seeds, void (*check)(const frame&, uint32_
 }
 
 TEST(Invariants, AreasAddUpInEitherOrderAndWhenResultsAreFedBack) { for_each_frame_and_seed(30, check_overlays); }
+TEST(Invariants, AreasAddUpBesideANeedleAlongAnEdge) { for_each_frame_and_seed(60, check_needle); }
 TEST(Invariants, ThePiecesOfALineMakeUpTheLine) { for_each_frame_and_seed(30, check_divided_line); }
 TEST(Invariants, ParcelsDissolveToTheirOutline) { for_each_frame_and_seed(1, check_coverage); }
 TEST(Invariants, ParcelsDissolveToTheirOutlineWithCurvesKept) {

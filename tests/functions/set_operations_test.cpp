@@ -1,9 +1,11 @@
 #include <random>
 
+#include "geometry/check.hpp"
 #include "support/allocation.hpp"
 #include "support/geometry.hpp"
 #include "support/output.hpp"
 #include "vxgeo/operators.h"
+#include "vxgeo/storage.h"
 
 namespace {
 
@@ -101,6 +103,34 @@ TEST(SetOperations, EveryWayTwoShapesCanMeet) {
         EXPECT_EQ(summary(*overlay(func_geometry_union, c.a, c.b)), c.either);
         EXPECT_EQ(summary(*overlay(func_geometry_difference, c.a, c.b)), c.a_only);
         EXPECT_EQ(summary(*overlay(func_geometry_symdifference, c.a, c.b)), c.one_only);
+    }
+}
+
+// A needle thinner than the tolerance collapses into a line, whose sides it covers neither of. Whether it lies along
+// the edge inside or out, or starts at a corner, the polygon comes out whole, valid and writable.
+TEST(SymmetricDifference, KeepsAPolygonBesideANeedleAlongItsEdge) {
+    const struct {
+        const char *polygon, *needle;
+        double area;
+    } cases[] = {
+        {"Box(0 0, 10 10)", "Polygon(10 2, 10 8, 9.9999999999 5, 10 2)", 100},
+        {"Box(0 0, 10 10)", "Polygon(10 2, 10 8, 10.0000000001 5, 10 2)", 100},
+        {"Box(0 0, 10 10)", "Polygon(10 0, 10 6, 9.9999999999 3, 10 0)", 100},
+        {"Box(500000 4000000, 500010 4000010)",
+         "Polygon(500010 4000002, 500010 4000008, 500009.9999999999 4000005, 500010 4000002)", 100},
+        {"Box(-122.4 37.7, -122.3 37.8)", "Polygon(-122.3 37.72, -122.3 37.78, -122.30000000001 37.75, -122.3 37.72)",
+         0.01},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.needle);
+        owned_geometry out = overlay(func_geometry_symdifference, c.polygon, c.needle);
+        EXPECT_NEAR(total_area(*out), c.area, 1e-9 * c.area);
+        int valid = 0;
+        EXPECT_TRUE(vxgeo_check_geometry(*out, &valid) && valid);
+        void* wkb = nullptr;
+        uint32_t size = 0, csid = 0;
+        EXPECT_TRUE(vxgeo_ogc_derive_type(out.get(), 0) && vxgeo_ogc_cast_from_geometry(out.get(), &wkb, &size, &csid));
+        gx_free(wkb);
     }
 }
 

@@ -359,14 +359,48 @@ bool region_index::load(region_mode mode, ring_set& rings) const {
     int32_t row = gx_te_walk_overlay_get_next_region(mode, chain_at(chains_, universe_row));
     while (row > universe_row && row < bound) {
         const gx_te_chain& ring = chain_at(chains_, row);
-        if (is_region(ring) && count_of(ring.coords) >= min_ring_points && !rings.rows.append(row)) return false;
+        const bool usable = is_region(ring) && count_of(ring.coords) >= min_ring_points && bounds_an_area(ring);
+        if (usable && !rings.rows.append(row)) return false;
         bound = std::exchange(row, gx_te_walk_overlay_get_next_region(mode, ring));
     }
     return rings.boxes.build(rings.rows.size(), box_layout::scattered,
                              [&](uint32_t place) { return box_of(chain_at(chains_, rings.rows[place]).mer); });
 }
 
+// A polygon whose ring noding has folded up into a spike is left with edges that cover neither side. Its ring still
+// encloses a sliver, but nothing of the result lies in that, and what runs beside it must not seem to.
+bool region_index::list_folded_sources() {
+    owned_list<gx_te_parent>& sources = folded_sources_;
+    if (!has_chains(chains_)) return true;
+    for (const gx_te_chain& edge : chains_after_sentinel(chains_)) {
+        if (!is_live(edge) || is_region(edge)) continue;
+        for (const nlst* side : {edge.left, edge.right}) {
+            for (const gx_te_parent& parent : parents_in(side)) {
+                const bool counts = gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE | GX_TE_PARENT_SPIKE);
+                if (counts && !sources.append(parent)) return false;
+            }
+        }
+    }
+    sort_stably(sources.span(), source_before);
+    size_t folded = 0;
+    for (size_t first = 0, next = 0; first < sources.size(); first = next) {
+        bool covers = false;
+        for (next = first; next < sources.size() && same_source(sources[next], sources[first]); ++next) {
+            covers = covers || gx_te_parent_flag_test(sources[next], GX_TE_PARENT_SURFACE);
+        }
+        if (!covers) sources[folded++] = sources[first];
+    }
+    sources.keep_first(folded);
+    return true;
+}
+
+bool region_index::bounds_an_area(const gx_te_chain& ring) const {
+    const std::span<const gx_te_parent> owners = parents_in(count_of(ring.right) > 0 ? ring.right : ring.left);
+    return owners.empty() || !std::ranges::binary_search(folded_sources_.span(), owners.front(), source_before);
+}
+
 bool region_index::find(region_mode mode, const box2d& box, scratch_list<uint32_t>& rows) {
+    if (!folded_listed_) return false;
     std::optional<ring_set>& rings = sets_[static_cast<size_t>(mode)];
     if (!rings && !load(mode, rings.emplace())) {
         rings.reset();

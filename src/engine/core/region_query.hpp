@@ -20,11 +20,11 @@ enum class region_mode : int32_t {
     cutters = 2,  // those of the second operand
 };
 
-// Finds the rings of a compacted chain list by position. It prepares itself as it is asked, so making one is free;
-// keep one for a whole pass. It is good until the list is compacted again.
+// Finds the rings of a compacted chain list by position. It notes at once which inputs have been folded into spikes,
+// and prepares the rest as it is asked; keep one for a whole pass. It is good until the list is compacted again.
 class region_index {
 public:
-    explicit region_index(nlst* chains) : chains_(chains) {}
+    explicit region_index(nlst* chains) : chains_(chains), folded_listed_(list_folded_sources()) {}
 
     nlst* chains() const { return chains_; }
     bool has_rings(region_mode mode) const;
@@ -45,6 +45,8 @@ private:
         box_index boxes;
     };
     bool load(region_mode mode, ring_set& rings) const;
+    bool list_folded_sources();
+    bool bounds_an_area(const gx_te_chain& ring) const;
 
     struct edge_end {
         int32_t pid;
@@ -55,6 +57,10 @@ private:
 
     nlst* chains_;
     owned_list<edge_end> edge_ends_;  // sorted
+    // The sources that live edges have as spikes and never as a surface, sorted. Listed before any query has lent a
+    // chain the parents of a ring, or a builder has cleared some.
+    owned_list<gx_te_parent> folded_sources_;
+    bool folded_listed_;  // false when memory ran out for the list
     std::optional<ring_set> sets_[3];
     ring_locator locator_;
 };

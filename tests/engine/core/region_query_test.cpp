@@ -110,6 +110,24 @@ TEST(RegionQuery, AChainInheritsFromEveryInputOverItButItsOwn) {
     EXPECT_EQ(gx_te_parents_count_flagged(edge.left, GX_TE_PARENT_BOUNDARY), 1u);
 }
 
+// A polygon whose ring noding has folded into a spike keeps that ring, but its edges cover neither of their sides: a
+// line beside them, however far inside the sliver, lies in nothing of it.
+TEST(RegionQuery, ARingWhoseEdgesHaveFoldedIntoASpikeLendsNothing) {
+    const points needle = {{0, 0}, {5, 5e-9}, {10, 0}, {0, 0}};
+    for (const uint32_t edge_flag : {GX_TE_PARENT_SURFACE, GX_TE_PARENT_SPIKE}) {
+        SCOPED_TRACE(edge_flag);
+        gx_te_chain edges = chain_of(chain_type::path, needle, {parent(2, edge_flag)}, {parent(2, edge_flag)});
+        edges.pid = 2;
+        rings polygon({ring_of(chain_type::region, 2, needle), edges});
+        test_chain beside = chain_of(chain_type::line, {{0, 1e-10}, {10, 1e-10}}, {parent(1, GX_TE_PARENT_SURFACE)});
+        beside.pid = 1;
+        ASSERT_TRUE(gx_te_parents_inherit_transfer(beside, chain_side::both, {.own_overlaps = true, .touch = true},
+                                                   polygon.index));
+        const std::vector<int32_t> lent = edge_flag == GX_TE_PARENT_SPIKE ? std::vector<int32_t>{} : std::vector{2};
+        EXPECT_EQ(parent_ids(beside.left), lent);
+    }
+}
+
 TEST(RegionQuery, AShortenedRingAnswersLikeTheWholeOne) {
     std::mt19937 random(5);
     std::uniform_real_distribution<double> unit(0, 1);
