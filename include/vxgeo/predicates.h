@@ -55,7 +55,7 @@ VXGEO_API int pred_connected_to(spatialobject* a, spatialobject* b, int* result)
 VXGEO_API int pred_adjacent_to(spatialobject* a, spatialobject* b, int* result);
 // Whether lines or rings of a cross those of b. Undetermined for points alone.
 VXGEO_API int pred_cross(spatialobject* a, spatialobject* b, int* result);
-// Whether the lines and rings of g do not cross themselves or each other. Undetermined for points alone.
+// Whether no line or ring of g crosses itself; two that cross each other do not count. Undetermined for points alone.
 VXGEO_API int pred_issimple(spatialobject* g, int* result);
 
 VXGEO_END_C

@@ -17,7 +17,10 @@ typedef struct gx_te_callback {
     void* data;
 } gx_te_callback;
 
-// An error callback: answers 1 to go on and 0 to stop.
+// An error callback, given the engine's number of each trouble of a run and of each report printed while it lasts
+// (`engine_codes.h` names them). For a trouble of one input, 1 skips that primitive and 0 the rest of that input, and
+// the run goes on either way. For spikes, a secondary aggregation that a stage does not handle, an open clipping
+// polygon or a clipped input outside the extent, 1 goes on and 0 fails the run. Otherwise the answer is not used.
 typedef int (*gx_te_error_function)(int32_t* number, void* data);
 
 // Prints `"file", line N: CODE` on standard output and forwards the code's number (see gx_fail_set_mxerr).
