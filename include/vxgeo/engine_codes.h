@@ -88,17 +88,17 @@ enum {
     GX_TE_ERROR_MISSING_GEOMETRY = -6,
     GX_TE_ERROR_WRONG_DIMENSION = -7,
     GX_TE_ERROR_FILTERED_AWAY = -10,
-    GX_TE_ERROR_OPEN_CUTTER = -42,
+    GX_TE_ERROR_OPEN_CUTTER = -42,  // also raised for an open clipping polygon, where 0 fails the run
     GX_TE_ERROR_COLLAPSED = -46,
 
     // These end the run whatever the callback answers.
     GX_TE_ERROR_BAD_COMBINATION = -12,
-    GX_TE_ERROR_BAD_SECONDARY = -13,
     GX_TE_ERROR_NO_OUTPUT = -14,
     GX_TE_ERROR_BAD_TOPOLOGY = -15,
     GX_TE_ERROR_BAD_BUFFER_WIDTH = -43,
 
-    // Only a report: the answer 1 goes on.
+    // The answer 1 goes on and 0 fails the run.
+    GX_TE_ERROR_BAD_SECONDARY = -13,
     GX_TE_ERROR_SPIKES = -45
 };
 
