@@ -610,6 +610,30 @@ TEST(Intersection, KeepsTheEdgeOfANearCopyThatEndsJustPastACorner) {
     for (const auto& c : cases) check_overlays_of(c.first, c.second);
 }
 
+// Near copies whose corners lie a few 1e-10 apart: closer than the tolerance, but too far to be one point. Each edge
+// that ends at one corner meets edges that end at the other, and noding must settle them without cutting one edge back
+// and forth between the two.
+TEST(Overlays, SettleCornersOfNearCopiesThatLieApartWithinTheTolerance) {
+    const struct {
+        const char *first, *second;
+    } cases[] = {
+        {"Polygon(Line(46.41285464616578 71.12771386616646, 49.1253910677177 75.76521475531763, "
+         "30.617552152168205 92.14133675066421, 16.991477549380512 64.76841032064183, "
+         "42.82997784799452 58.13680399444705, 46.41285464616578 71.12771386616646))",
+         "Polygon(Line(46.41285464567799 71.1277138659892, 50.941671744261946 74.73973436539535, "
+         "30.61755215203125 92.14133675093015, 16.991477549381234 64.76841032065298, "
+         "42.82997784872959 58.13680399430771, 46.41285464567799 71.1277138659892))"},
+        // Here only the projection of one corner onto the other edge finds where the two meet.
+        {"Polygon(Line(500348.9784992128 4000898.8894534037, 500382.2541503833 4000790.2805184117, "
+         "500655.20548809925 4000571.8243170744, 500709.20351896144 4000643.1317198644, "
+         "500348.9784992128 4000898.8894534037))",
+         "Polygon(Line(500348.9784992092 4000898.8894534116, 500332.5750127999 4000788.428481008, "
+         "500655.2054881069 4000571.8243170655, 500709.20351895463 4000643.131719858, "
+         "500348.9784992092 4000898.8894534116))"},
+    };
+    for (const auto& c : cases) check_overlays_of(c.first, c.second);
+}
+
 // Both edges of the first polygon at its vertex near the second's are cut at one node 1.75e-8 away, so that its ring
 // runs out to the vertex and back: a hole that encloses nothing.
 TEST(Union, LeavesNoHoleWhereARingRunsOutToAVertexAndBack) {
