@@ -678,6 +678,52 @@ TEST(Intersection, KeepsAnEdgeThatStartsWhereAVertexWasMovedTo) {
                 36 + first_below_the_box - common, 1e-6);
 }
 
+// Copies of one polygon a few 1e-8 apart, the second with a vertex moved. An edge of one crosses the other's ring at a
+// node just past a corner, on the edge after it, but within the point tolerance of the edge before it too; it lies
+// inside the other polygon, on the side of the corner, all the same.
+TEST(Intersection, KeepsTheEdgeOfANearCopyThatEndsJustPastACorner) {
+    const struct {
+        const char *first, *second;
+    } cases[] = {
+        {"Polygon(Line(60.04312539388059 46.40118360238965, 55.80526097601664 35.88084186032181, "
+         "64.11530060211227 44.800824156208606, 60.04312539388059 46.40118360238965))",
+         "Polygon(Line(60.04312538718376 46.40118360797123, 55.80526096901215 35.88084186810903, "
+         "64.11530060924511 44.80082415552299, 60.04312538718376 46.40118360797123))"},
+        // The node is also 1.4e-8 from a vertex of the second polygon, which noding has moved onto it.
+        {"Polygon(Line(76.27571270967064 63.38582621982815, 81.77096077467091 58.14737624316825, "
+         "83.22468187140753 62.67980235412329, 85.25335237642267 66.92704136091014, "
+         "76.27571270967064 63.38582621982815))",
+         "Polygon(Line(76.275712711162 63.385826219403306, 84.4164608561358 54.90514042809926, "
+         "83.22468186179042 62.679802344390666, 85.25335237529738 66.92704136666755, "
+         "76.275712711162 63.385826219403306))"},
+    };
+    for (const auto& c : cases) check_overlays_of(c.first, c.second);
+}
+
+// Near copies whose corners lie a few 1e-10 apart: closer than the tolerance, but too far to be one point. Each edge
+// that ends at one corner meets edges that end at the other, and noding must settle them without cutting one edge back
+// and forth between the two.
+TEST(Overlays, SettleCornersOfNearCopiesThatLieApartWithinTheTolerance) {
+    const struct {
+        const char *first, *second;
+    } cases[] = {
+        {"Polygon(Line(46.41285464616578 71.12771386616646, 49.1253910677177 75.76521475531763, "
+         "30.617552152168205 92.14133675066421, 16.991477549380512 64.76841032064183, "
+         "42.82997784799452 58.13680399444705, 46.41285464616578 71.12771386616646))",
+         "Polygon(Line(46.41285464567799 71.1277138659892, 50.941671744261946 74.73973436539535, "
+         "30.61755215203125 92.14133675093015, 16.991477549381234 64.76841032065298, "
+         "42.82997784872959 58.13680399430771, 46.41285464567799 71.1277138659892))"},
+        // Here only the projection of one corner onto the other edge finds where the two meet.
+        {"Polygon(Line(500348.9784992128 4000898.8894534037, 500382.2541503833 4000790.2805184117, "
+         "500655.20548809925 4000571.8243170744, 500709.20351896144 4000643.1317198644, "
+         "500348.9784992128 4000898.8894534037))",
+         "Polygon(Line(500348.9784992092 4000898.8894534116, 500332.5750127999 4000788.428481008, "
+         "500655.2054881069 4000571.8243170655, 500709.20351895463 4000643.131719858, "
+         "500348.9784992092 4000898.8894534116))"},
+    };
+    for (const auto& c : cases) check_overlays_of(c.first, c.second);
+}
+
 // Both edges of the first polygon at its vertex near the second's are cut at one node 1.75e-8 away, so that its ring
 // runs out to the vertex and back: a hole that encloses nothing.
 TEST(Union, LeavesNoHoleWhereARingRunsOutToAVertexAndBack) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "cogo/ring.hpp"
 #include "cogo/segment.hpp"
@@ -54,25 +55,57 @@ double least_telling_offset_at(const st_coord& point) {
 
 double girth(const mer& box) { return (box.xmax - box.xmin) + (box.ymax - box.ymin); }
 
-// How far right of the ring's nearest segment a point of a chain lies; 0 if that cannot be told. Noding has bent the
-// ring's edge to pass through the given nodes, which the ring itself does not show.
-double offset_from_bent_ring(const st_coord& point, std::span<const st_coord> nodes,
-                             std::span<const gx_te_coord> ring) {
-    const auto distance_to = [&](size_t k, const st_coord& p) {
-        return foot_on_segment(ring[k - 1], ring[k], p).distance;
-    };
+// The segment of the ring nearest to the point, by the index of its last vertex.
+size_t nearest_segment(const st_coord& point, std::span<const gx_te_coord> ring) {
+    const auto distance_to = [&](size_t k) { return foot_on_segment(ring[k - 1], ring[k], point).distance; };
     size_t nearest = 1;
     for (size_t k = 2; k < ring.size(); ++k) {
-        if (distance_to(k, point) < distance_to(nearest, point)) nearest = k;
+        if (distance_to(k) < distance_to(nearest)) nearest = k;
     }
+    return nearest;
+}
+
+// Noding bends a ring's edge to pass through a node near it: a vertex within the point tolerance of the node has been
+// moved onto it, and a segment that passes the node further from its ends has been cut there. A node by a corner may
+// lie within the point tolerance of both segments at the corner and still bend only the one that it was cut into.
+struct ring_bend {
+    st_coord node;
+    st_coord from, to;               // the segment nearest to the node
+    std::optional<st_coord> vertex;  // the end of that segment that moves onto the node
+};
+
+std::optional<ring_bend> bend_towards(const st_coord& node, std::span<const gx_te_coord> ring) {
+    const size_t k = nearest_segment(node, ring);
+    ring_bend bend{node, ring[k - 1], ring[k], std::nullopt};
+    if (foot_on_segment(bend.from, bend.to, node).distance > least_point_tolerance) return std::nullopt;
+    const bool nearer_to_start = squared_distance(bend.from, node) <= squared_distance(bend.to, node);
+    const st_coord& end = nearer_to_start ? bend.from : bend.to;
+    if (distance_2d(end, node) <= least_point_tolerance) bend.vertex = end;
+    return bend;
+}
+
+bool is_segment(const ring_bend& bend, const st_coord& from, const st_coord& to) {
+    return (same_xy(bend.from, from) && same_xy(bend.to, to)) || (same_xy(bend.from, to) && same_xy(bend.to, from));
+}
+
+// How far right of the ring's nearest segment a point of a chain lies; 0 if that cannot be told. Noding has bent the
+// ring's edge to pass through the given nodes, which the ring itself does not show.
+double offset_from_bent_ring(const st_coord& point, std::span<const ring_bend> bends,
+                             std::span<const gx_te_coord> ring) {
+    const size_t nearest = nearest_segment(point, ring);
     st_coord from = ring[nearest - 1], to = ring[nearest];
     const vector_2d along = to - from;
     bool bent = false;
-    for (const st_coord& end : nodes) {
-        if (distance_to(nearest, end) > least_point_tolerance) continue;
-        st_coord& moved = dot(along, end - point) < 0 ? from : to;
-        bent = bent || !same_xy(moved, end);
-        moved = end;
+    for (const ring_bend& bend : bends) {
+        st_coord* moved = nullptr;
+        if (bend.vertex) {
+            moved = same_xy(*bend.vertex, from) ? &from : same_xy(*bend.vertex, to) ? &to : nullptr;
+        } else if (is_segment(bend, from, to)) {
+            moved = dot(along, bend.node - point) < 0 ? &from : &to;
+        }
+        if (!moved) continue;
+        bent = bent || !same_xy(*moved, bend.node);
+        *moved = bend.node;
     }
     const bool is_beside = dot(along, point - from) > 0 && dot(along, to - point) > 0;
     return bent && is_beside ? cross(point - from, to - from) / norm(to - from) : 0;
@@ -249,15 +282,18 @@ private:
 
     // From the ring as it has been bent to meet the ends of the chain; 0 if it has not been.
     double furthest_offset_from(const gx_te_chain& ring) {
-        scratch_list<st_coord, 2> nodes;
+        scratch_list<ring_bend, 2> bends;
         for (const st_coord& end : {points_.front(), points_.back()}) {
             const std::optional<bool> is_shared = index_.has_edge_ending_at(ring.pid, end);
-            if (!is_shared || (*is_shared && !nodes.append(end))) out_of_memory_ = true;
+            if (!is_shared) out_of_memory_ = true;
+            if (!is_shared.value_or(false)) continue;
+            const std::optional<ring_bend> bend = bend_towards(end, vertices_for(end, ring));
+            if (bend && !bends.append(*bend)) out_of_memory_ = true;
         }
         double furthest = 0;
-        for (size_t i = 1; i < points_.size() && !nodes.empty(); ++i) {
+        for (size_t i = 1; i < points_.size() && !bends.empty(); ++i) {
             const st_coord probe = halfway(points_[i - 1], points_[i]);
-            const double offset = offset_from_bent_ring(probe, nodes.span(), vertices_for(probe, ring));
+            const double offset = offset_from_bent_ring(probe, bends.span(), vertices_for(probe, ring));
             if (std::fabs(offset) > std::fabs(furthest)) furthest = offset;
         }
         return furthest;

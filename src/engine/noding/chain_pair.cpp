@@ -140,14 +140,62 @@ int gx_te_intersect_process(chain_pair& pair, const hit_list& hits, operand_side
     return cut(pair.a, side_of_a) && cut(pair.b, opposite(side_of_a)) && gx_te_intersect_replace_chains(pair, pieces);
 }
 
+// The end of the chain nearest to the point, if that lies within the tolerance.
+const gx_te_coord* end_near(const gx_te_chain& chain, const st_coord& point, double tol) {
+    const std::span<const gx_te_coord> vertices = coords_of(chain);
+    if (vertices.empty()) return nullptr;
+    const bool first_is_nearer = squared_distance(point, vertices.front()) <= squared_distance(point, vertices.back());
+    const gx_te_coord& end = first_is_nearer ? vertices.front() : vertices.back();
+    return same_fuzzy_point(point, end, tol) ? &end : nullptr;
+}
+
+// The place of a point on the segment at one end of a straight chain: a new vertex there.
+void place_by_end(const gx_te_chain& chain, const gx_te_coord& end, const st_coord& point, int32_t& segment,
+                  double& distance) {
+    const std::span<const gx_te_coord> vertices = coords_of(chain);
+    segment = &end == &vertices.front() ? 0 : static_cast<int32_t>(vertices.size()) - 2;
+    distance = distance_2d(vertices[static_cast<size_t>(segment)], point);
+}
+
+// Where the ends of two chains lie apart but within the tolerance of each other, the chain whose end is the higher one
+// is cut back to the lower, and the piece left between the two places is drawn into one by the knot pass. Were the
+// point taken as a kernel found it, at either end or between them, two such places could take turns, each cut moving
+// an end back to where the last one had taken it from. Ends only ever move down, so that noding comes to an end.
+void meet_at_lower_end(hit_list& hits, const gx_te_chain& a, const gx_te_chain& b, bool swapped, double tol) {
+    const auto has_segments = [](const gx_te_chain& chain) {
+        return is_straight(chain) && count_of(chain.coords) >= 2;
+    };
+    if (!has_segments(a) || !has_segments(b)) return;
+    const gx_te_chain &first = swapped ? b : a, &second = swapped ? a : b;  // as the kernel saw them
+    for (gx_te_cogo_intr_item& hit : hits) {
+        const gx_te_coord* end_of_first = end_near(first, hit.point, tol);
+        const gx_te_coord* end_of_second = end_near(second, hit.point, tol);
+        if (!end_of_first || !end_of_second || same_xy(*end_of_first, *end_of_second)) continue;
+        const bool first_is_lower = end_of_first->x != end_of_second->x ? end_of_first->x < end_of_second->x
+                                                                        : end_of_first->y < end_of_second->y;
+        hit.point = first_is_lower ? *end_of_first : *end_of_second;
+        if (first_is_lower) {
+            hit.index_a = -1;
+            place_by_end(second, *end_of_second, hit.point, hit.index_b, hit.distance_b);
+        } else {
+            hit.index_b = -1;
+            place_by_end(first, *end_of_first, hit.point, hit.index_a, hit.distance_a);
+        }
+    }
+}
+
 int node_with(const kernel_row& kernels, chain_pair& pair, end_tolerance mode) {
     chain_sweep& sweep = pair.sweep;
     if (!is_live(sweep.chain(pair.a)) || !is_live(sweep.chain(pair.b))) return 1;
     const kernel_choice kernel = kernels.choice_for(sweep.chain(pair.b).type);
     hit_list hits;
-    return sweep.index_segments_of(pair.a) && sweep.index_segments_of(pair.b) &&
-           kernel(sweep.indexed(pair.a), sweep.indexed(pair.b), hits) &&
-           (hits.empty() || gx_te_intersect_process(pair, hits, kernel.side_of_a(), mode));
+    if (!sweep.index_segments_of(pair.a) || !sweep.index_segments_of(pair.b) ||
+        !kernel(sweep.indexed(pair.a), sweep.indexed(pair.b), hits)) {
+        return 0;
+    }
+    const double run_tol = std::max(pair.tol, default_work_tolerance);
+    meet_at_lower_end(hits, sweep.chain(pair.a), sweep.chain(pair.b), kernel.swapped, run_tol);
+    return hits.empty() || gx_te_intersect_process(pair, hits, kernel.side_of_a(), mode);
 }
 
 }  // namespace
