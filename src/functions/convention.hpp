@@ -4,6 +4,7 @@
 //
 //     result, value or output pointer null    "UVX_1"    return 0    result untouched
 //     an input that cannot be used            silent     return 1    result -1, or 0 where the function says so
+//       (none, no primitives, failing the quick check, or a coordinate that is no finite number)
 //     inputs of different csid                "UVX_M"    return 0    result untouched
 //
 // A function names the checks that apply to it, and so shows at a glance where it departs from the rule:
@@ -33,8 +34,17 @@ struct function_name {
     const char* name;
 };
 
-// Whether a function can work on the geometry: it exists, holds primitives and passes the quick check.
-bool is_usable(const spatialobject* geometry);
+// The coordinates that a function computes with: x and y, or in space z as well.
+enum class measured_in { plane, space };
+
+// Whether each x and y, and in space each z, of the geometry's points and defining vertices is a finite number. A
+// missing z counts as finite. Stored geometries may hold others, but no function can give an answer for them.
+bool has_finite_coordinates(const spatialobject& geometry, measured_in space = measured_in::plane);
+bool is_finite(const st_coord& coord, measured_in space = measured_in::plane);
+
+// Whether a function can work on the geometry: it exists, holds primitives, passes the quick check and has finite
+// coordinates.
+bool is_usable(const spatialobject* geometry, measured_in space = measured_in::plane);
 
 // Overwrites an output record with an empty geometry. What it held is not freed.
 void reset_output(spatialobject& out, int32_t csid);
@@ -71,7 +81,9 @@ public:
 
     // Gives the answer for an unusable input unless the condition holds.
     call_checks usable_if(bool condition) const;
-    call_checks usable(const spatialobject* input) const { return usable_if(ended_ || is_usable(input)); }
+    call_checks usable(const spatialobject* input, measured_in space = measured_in::plane) const {
+        return usable_if(ended_ || is_usable(input, space));
+    }
 
     // Neither may be null unless an earlier check has caught that.
     call_checks same_csid(const spatialobject* a, const spatialobject* b) const;

@@ -58,6 +58,11 @@ TEST(Parser, RefusesBadTextWithItsCodeAndAnEmptyGeometry) {
     const std::pair<std::string, const char*> cases[] = {
         {"Point(-(2))", "UVX2A"},
         {"Spatial(Point(1 1), 1e30)", "UVX2A"},
+        {"Point(1e999 0)", "UVX2A"},
+        {"Line(0 0, 1 -1e999)", "UVX2A"},
+        {"Point((1/0), 0)", "UVX2A"},
+        {"Point(0 (sqrt(-1)))", "UVX2A"},
+        {"Circle(0, 0, (1e300 * 1e300))", "UVX2A"},
         {"Point(1 2 3 4)", "UVX2B"},
         {"Point(1,", "UVX2B"},
         {"Point((2^3), 1)", "UVX2R UVX2B"},
