@@ -1,27 +1,12 @@
 // The checks and reports that all spatial functions and predicates share.
 #include "functions/convention.hpp"
 
-#include <cmath>
-
 #include "geometry/check.hpp"
 #include "geometry/records.hpp"
 
 bool function_name::check_csid(const spatialobject& first, const spatialobject& second, int line) const {
     return first.csid == second.csid || reporter{source}({error_code::csid_mismatch, line}, "function%s", name,
                                                          "csid1%d", int{first.csid}, "csid2%d", int{second.csid});
-}
-
-bool is_finite(const st_coord& coord, measured_in space) {
-    return std::isfinite(coord.x) && std::isfinite(coord.y) && (space == measured_in::plane || std::isfinite(coord.z));
-}
-
-bool has_finite_coordinates(const spatialobject& geometry, measured_in space) {
-    const auto finite = [space](const st_coord& coord) { return is_finite(coord, space); };
-    return std::ranges::all_of(primitives_of(geometry), [&](st_geometric_primitive& primitive) {
-        if (primitive.type == VXGEO_POINT) return finite(primitive.body.point.coord);
-        return for_each_curve(primitive,
-                              [&](const st_curve& curve) { return std::ranges::all_of(coords_of(curve), finite); });
-    });
 }
 
 bool is_usable(const spatialobject* geometry, measured_in space) {

@@ -15,6 +15,7 @@
 
 #include <span>
 
+#include "geometry/check.hpp"
 #include "runtime/report.hpp"
 #include "vxgeo/functions.h"
 
@@ -33,14 +34,6 @@ struct function_name {
     const char* source;
     const char* name;
 };
-
-// The coordinates that a function computes with: x and y, or in space z as well.
-enum class measured_in { plane, space };
-
-// Whether each x and y, and in space each z, of the geometry's points and defining vertices is a finite number. A
-// missing z counts as finite. Stored geometries may hold others, but no function can give an answer for them.
-bool has_finite_coordinates(const spatialobject& geometry, measured_in space = measured_in::plane);
-bool is_finite(const st_coord& coord, measured_in space = measured_in::plane);
 
 // Whether a function can work on the geometry: it exists, holds primitives, passes the quick check and has finite
 // coordinates.
@@ -83,6 +76,11 @@ public:
     call_checks usable_if(bool condition) const;
     call_checks usable(const spatialobject* input, measured_in space = measured_in::plane) const {
         return usable_if(ended_ || is_usable(input, space));
+    }
+    // The same for a test of usability of the caller's own, which is not run once the call has ended.
+    template <class Test>
+    call_checks usable_by(Test is_usable_input) const {
+        return usable_if(ended_ || is_usable_input());
     }
 
     // Neither may be null unless an earlier check has caught that.
