@@ -164,6 +164,7 @@ TEST(Parser, EntriesRefuseNullPointers) {
     constexpr size_t lexer = 0;
     EXPECT_NULLS_REFUSED(vxgeo_parse_cast, supply, 0, {lexer});
     EXPECT_NULLS_REFUSED(vxgeo_parse_dispatch, supply, 0, {lexer});
+    EXPECT_NULLS_REFUSED(vxgeo_polygon_lpp, supply, 0, {lexer});  // as every constructor, through the dispatch
 }
 
 }  // namespace
