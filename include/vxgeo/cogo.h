@@ -1,7 +1,8 @@
 // The fixed-tolerance coordinate-geometry kit: rings, envelopes, arcs, splines and line thinning.
 //
 // It works on arrays and lists of st_coord and takes no tolerance: two points coincide when their squared distance
-// is below 1e-20. Operations answer 1 or 0, or return a new list that the caller releases with nlst_free.
+// is below 1e-20. Operations answer 1 or 0, or return a new list that the caller releases with nlst_free. A null
+// pointer where a point, rectangle or list is needed is reported ("UVX_1") and answers 0, or null.
 #ifndef VXGEO_COGO_H
 #define VXGEO_COGO_H
 

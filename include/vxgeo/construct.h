@@ -1,8 +1,8 @@
 // Building geometries from coordinates and from other geometries.
 //
 // `out` is overwritten without being released, and ends up prepared and sharing nothing with the inputs; release it
-// with vxgeo_free_geometry. Each function answers 1, or 0 after a report. A ring that is not closed is no failure:
-// it gives a polygon whose valid flag is 0.
+// with vxgeo_free_geometry. Each function answers 1, or 0 after a report, as for a null pointer. A ring that is not
+// closed is no failure: it gives a polygon whose valid flag is 0.
 #ifndef VXGEO_CONSTRUCT_H
 #define VXGEO_CONSTRUCT_H
 

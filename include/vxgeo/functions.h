@@ -4,8 +4,9 @@
 //  - A return of 1 means that `*result` holds the answer. A return of 0 means that the call was refused or could not
 //    go on, and has been reported: "UVX_1" for a null result, value or output pointer, "UVX_M" for two inputs of
 //    different csid, "UVX_0" for want of memory.
-//  - An input is unusable when it is null, holds no primitives or fails vxgeo_quick_check_geometry. That is no error:
-//    the answer is VXGEO_UNDETERMINED, or VXGEO_FALSE where a function says so, and the output is left alone.
+//  - An input is unusable when it is null, holds no primitives, fails vxgeo_quick_check_geometry or has an x or y that
+//    is infinite or not a number (or such a z, where the function computes with z). That is no error: the answer is
+//    VXGEO_UNDETERMINED, or VXGEO_FALSE where a function says so, and the output is left alone.
 //  - An output record is overwritten, not freed, and must not be one of the inputs. The caller frees what it holds
 //    afterwards with vxgeo_free_geometry.
 //  - Inputs are not const: a call may fill in their derived data (densified curves, joined vertices, envelopes).
@@ -50,7 +51,8 @@ VXGEO_API int func_slope_min(spatialobject* g, double* value, int* result);
 // The smallest distance, which is 0 for geometries that share a point in the plane, and the largest.
 VXGEO_API int func_LL_distance(spatialobject* a, spatialobject* b, double* value, int* result);
 VXGEO_API int func_LL_distance_max(spatialobject* a, spatialobject* b, double* value, int* result);
-// Of the polygons; other primitives add nothing, and only a null geometry is unusable.
+// Of the polygons; other primitives add nothing, and only a null geometry or a coordinate that is no finite number is
+// unusable.
 VXGEO_API int func_LL_area(spatialobject* g, double* value, int* result);
 VXGEO_API int func_LL_perimeter(spatialobject* g, double* value, int* result);
 // Of the curves and paths; other primitives add nothing.

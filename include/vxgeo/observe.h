@@ -1,4 +1,5 @@
-// Reading single facts from a prepared geometry. An absent value shows in the answer and is not reported.
+// Reading single facts from a prepared geometry. An absent value shows in the answer and is not reported; so does a
+// null geometry. A null place for the answer is reported ("UVX_1") and answers 0.
 //
 // A "one-point" (one-curve, ...) geometry holds exactly one primitive, of that type.
 #ifndef VXGEO_OBSERVE_H

@@ -68,8 +68,8 @@ VXGEO_API int func_clean(spatialobject* g, spatialobject* out, int* result);
 VXGEO_API int func_clean_withparams(spatialobject* g, int topology, int secondary, double tolerance, spatialobject* out,
                                     int* result);
 
-// g with every vertex within |tolerance| of the reference moved onto it. A reference that is not a single point is
-// unusable; its csid is not looked at.
+// g with every vertex within |tolerance| of the reference moved onto it. A reference that is not a single usable point
+// is unusable; its csid is not looked at.
 VXGEO_API int func_adjust_fuzzy(spatialobject* g, spatialobject* reference, double tolerance, spatialobject* out,
                                 int* result);
 

@@ -2,7 +2,8 @@
 //
 // A blob is a u32 holding its total length, followed by its content; all numbers are little-endian. Values are passed
 // by address and need no alignment. Stream operations answer 1, or 0: a read past the end fails without a report and
-// changes nothing, a write fails only for lack of memory.
+// changes nothing, a write fails only for lack of memory. A null stream, blob or value is reported ("UVX_1") and
+// answers 0, or null.
 #ifndef VXGEO_STREAM_H
 #define VXGEO_STREAM_H
 

@@ -2,7 +2,9 @@
 //
 // The kit keeps no state and works in x and y; a point that it computes has no z, one that it copies keeps its z.
 // The last argument `tol` points to the working tolerance, null meaning 1e-8. Sideways distances are positive to
-// the right of the direction of travel, and signed areas are positive for clockwise figures.
+// the right of the direction of travel, and signed areas are positive for clockwise figures. Any other pointer that
+// is null, unless it is said to be optional, is reported ("UVX_1"): the operation answers BAD_ARG where it answers a
+// status or a count of points, and otherwise 0, null or nothing.
 #ifndef VXGEO_TE_COGO_H
 #define VXGEO_TE_COGO_H
 
@@ -112,7 +114,7 @@ VXGEO_API double gx_te_cogo_get_squared_tol(const double* tol);
 // 1 when the points are at most max(tol, 1e-10) + 1e-10 apart. A null point is reported as "UVX1M" and gives 0.
 VXGEO_API int gx_te_same_fuzzy_point(const st_coord* p, const st_coord* q, double tol);
 
-// The same on the 3D distance when both points have a z.
+// The same on the 3D distance when both points have a z, and reports a null point alike.
 VXGEO_API int gx_te_same_fuzzy_point_3D(const st_coord* p, const st_coord* q, double tol);
 
 // The distance between two points. The 3D form uses z as it is stored.

@@ -85,7 +85,8 @@ typedef struct vxgeo_lex_state {
     double number;  // of a number token; never negative unless it is a named constant
 } vxgeo_lex_state;
 
-// Starts on a zero-ended text, which must outlive the state.
+// Starts on a zero-ended text, which must outlive the state; a null text is an empty one. Each lexer operation reports
+// a null state ("UVX_1"), and then answers the end token, or null.
 VXGEO_API void vxgeo_lex_init(const char* text, vxgeo_lex_state* lex);
 // Reads the next token and returns its code. A malformed token is reported and sets the error flag.
 VXGEO_API int16_t vxgeo_lex(vxgeo_lex_state* lex);
@@ -137,7 +138,8 @@ typedef struct vxgeo_args {
 
 // Moves a value into a geometry without primitives: a geometry replaces `out`, a primitive or list becomes its list.
 // A lone primitive lends `out` its centroid if that has none. 1, or 0 after a report, the value still being the
-// caller's. Here and below the lexer state serves only the reports.
+// caller's. Here and below the lexer state serves only the reports and may be null; a null value, argument block or
+// geometry is reported ("UVX_1") and answers 0.
 VXGEO_API int vxgeo_parse_cast(vxgeo_lex_state* lex, spatialobject* out, vxgeo_value* value);
 // The coordinates of a list of st_point as a new list for the caller to nlst_free; null without memory.
 VXGEO_API nlst* vxgeo_parse_plist(const nlst* points);

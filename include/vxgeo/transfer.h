@@ -37,6 +37,7 @@ VXGEO_API void mxtran_dump_bulk(const void* record, uint32_t size);
 
 // Each reads one little-endian field and returns the cursor behind it; `end` is the end of the buffer, or null for no
 // bound. A field that passes the end is reported and gives the value 0 and a null cursor, which later reads pass on.
+// A null value is reported ("UVX_1") and gives a null cursor.
 VXGEO_API const unsigned char* mxtran_decode_uc1(uint8_t* value, const unsigned char* cursor, const unsigned char* end);
 VXGEO_API const unsigned char* mxtran_decode_i2(int16_t* value, const unsigned char* cursor, const unsigned char* end);
 VXGEO_API const unsigned char* mxtran_decode_ui2(uint16_t* value, const unsigned char* cursor,
@@ -45,7 +46,7 @@ VXGEO_API const unsigned char* mxtran_decode_i4(int32_t* value, const unsigned c
 VXGEO_API const unsigned char* mxtran_decode_f8(double* value, const unsigned char* cursor, const unsigned char* end);
 
 // Each writes one field and returns the cursor behind it. A field that would pass the end is reported and not written,
-// and the end is returned.
+// and the end is returned. A null value or cursor is reported ("UVX_1") and gives a null cursor.
 VXGEO_API unsigned char* mxtran_encode_uc1(const uint8_t* value, unsigned char* cursor, unsigned char* end);
 VXGEO_API unsigned char* mxtran_encode_i2(const int16_t* value, unsigned char* cursor, unsigned char* end);
 VXGEO_API unsigned char* mxtran_encode_ui2(const uint16_t* value, unsigned char* cursor, unsigned char* end);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "cogo/kit_report.hpp"
 #include "cogo/segment.hpp"
 #include "vxgeo/cogo.h"
 
@@ -51,6 +52,7 @@ std::optional<gx_te_cogo_circle> circle_through(const st_coord& p0, const st_coo
 
 int gx_cogo_arc_center_radius(const st_coord* p0, const st_coord* p1, const st_coord* p2, st_coord* centre,
                               double* radius) {
+    if (!model_kit_report.given({{"p0", p0}, {"p1", p1}, {"p2", p2}, {"centre", centre}, {"radius", radius}})) return 0;
     const auto circle = points_coincide(*p0, *p2) ? gx_te_cogo_circle{p1->x, p1->y, p1->z, distance_2d(*p0, *p1)}
                                                   : circle_through(*p0, *p1, *p2, cogo_epsilon);
     if (!circle) return 0;
@@ -61,6 +63,7 @@ int gx_cogo_arc_center_radius(const st_coord* p0, const st_coord* p1, const st_c
 
 int gx_te_cogo_cir_3pts(const st_coord* p0, const st_coord* p1, const st_coord* p2, gx_te_cogo_circle* out,
                         const double* tol) {
+    if (!engine_kit_report.given({{"p0", p0}, {"p1", p1}, {"p2", p2}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     const auto circle = circle_through(*p0, *p1, *p2, squared_tolerance_of(tol));
     if (!circle) return GX_TE_COGO_NONE;
     *out = *circle;
@@ -69,6 +72,7 @@ int gx_te_cogo_cir_3pts(const st_coord* p0, const st_coord* p1, const st_coord* 
 
 int gx_te_cogo_arc_3pts(const st_coord* p0, const st_coord* p1, const st_coord* p2, gx_te_cogo_arc* out,
                         const double* tol) {
+    if (!engine_kit_report.given({{"p0", p0}, {"p1", p1}, {"p2", p2}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     const auto circle = circle_through(*p0, *p1, *p2, squared_tolerance_of(tol));
     const double turn = turn_at(*p0, *p1, *p2);
     if (!circle || !(std::fabs(turn) > te_cogo_epsilon)) return GX_TE_COGO_NONE;
@@ -78,6 +82,8 @@ int gx_te_cogo_arc_3pts(const st_coord* p0, const st_coord* p1, const st_coord* 
 
 int gx_te_cogo_arc_2mid_pts(const st_coord* p0, const st_coord* p1, const st_coord* p2, st_coord* q1, st_coord* q2,
                             const double* tol) {
+    if (!engine_kit_report.given({{"p0", p0}, {"p1", p1}, {"p2", p2}, {"q1", q1}, {"q2", q2}}))
+        return GX_TE_COGO_BAD_ARG;
     gx_te_cogo_arc arc;
     if (gx_te_cogo_arc_3pts(p0, p1, p2, &arc, tol) != GX_TE_COGO_OK) return GX_TE_COGO_NONE;
     const st_coord centre = centre_of(arc.circle);
@@ -91,6 +97,7 @@ int gx_te_cogo_arc_2mid_pts(const st_coord* p0, const st_coord* p1, const st_coo
 }
 
 int gx_te_cogo_arc_pt(const gx_te_cogo_arc* arc, const st_coord* p) {
+    if (!engine_kit_report.given({{"arc", arc}, {"p", p}})) return 0;
     const double sweep = arc->end - arc->start + (arc->end < arc->start ? full_turn_degrees : 0);
     const double from_start = within_one_turn(degrees_about(arc->circle, *p) - arc->start, full_turn_degrees);
     // A point a rounding error before the start comes out as a whole turn, which is the start.
@@ -98,6 +105,7 @@ int gx_te_cogo_arc_pt(const gx_te_cogo_arc* arc, const st_coord* p) {
 }
 
 int gx_te_cogo_arc3_pt(const st_coord arc[3], const st_coord* p, const double* tol) {
+    if (!engine_kit_report.given({{"arc", arc}, {"p", p}})) return 0;
     const auto circle = circle_through(arc[0], arc[1], arc[2], squared_tolerance_of(tol));
     if (!circle) return 0;
     const double tolerance = work_tolerance_of(tol);
@@ -108,23 +116,27 @@ int gx_te_cogo_arc3_pt(const st_coord arc[3], const st_coord* p, const double* t
 }
 
 void gx_te_cogo_pt_degree(const st_coord* centre, double distance, double degrees, st_coord* out, const double* tol) {
+    if (!engine_kit_report.given({{"centre", centre}, {"out", out}})) return;
     *out =
         is_below_tolerance(distance, tol) ? *centre : *centre + distance * unit_vector_at(degrees * radians_per_degree);
 }
 
 int gx_te_cogo_arc_length(const gx_te_cogo_arc* arc, double* length, const double* tol) {
+    if (!engine_kit_report.given({{"arc", arc}, {"length", length}})) return GX_TE_COGO_BAD_ARG;
     if (is_degenerate_circle(arc->circle, tol)) return GX_TE_COGO_BAD_ARG;
     *length = within_one_turn(arc->end - arc->start, full_turn_degrees) * arc->circle.radius * radians_per_degree;
     return GX_TE_COGO_OK;
 }
 
 int gx_te_cogo_cir_mer(const gx_te_cogo_circle* c, mer* out, const double* tol) {
+    if (!engine_kit_report.given({{"c", c}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     if (is_degenerate_circle(*c, tol)) return GX_TE_COGO_BAD_ARG;
     *out = {c->cx - c->radius, c->cy - c->radius, VXGEO_ZNULL, c->cx + c->radius, c->cy + c->radius, VXGEO_ZNULL};
     return GX_TE_COGO_OK;
 }
 
 int gx_te_cogo_arc_mer(const gx_te_cogo_arc* arc, mer* out, const double* tol) {
+    if (!engine_kit_report.given({{"arc", arc}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     mer whole;
     if (gx_te_cogo_cir_mer(&arc->circle, &whole, tol) != GX_TE_COGO_OK) return GX_TE_COGO_BAD_ARG;
     const double start = within_one_turn(arc->start, full_turn_degrees);
@@ -153,6 +165,7 @@ int gx_te_cogo_arc3_mer(const st_coord arc[3], mer* out, const double* tol) {
 }
 
 int gx_te_cogo_proj_pt_cir(const gx_te_cogo_circle* c, const st_coord* p, st_coord* out, const double* tol) {
+    if (!engine_kit_report.given({{"c", c}, {"p", p}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     if (is_degenerate_circle(*c, tol)) return GX_TE_COGO_BAD_ARG;
     const auto outwards = direction_between(centre_of(*c), *p, tol);
     if (!outwards) return GX_TE_COGO_NONE;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cogo/arc.hpp"
+#include "cogo/kit_report.hpp"
 #include "cogo/segment.hpp"
 #include "runtime/list.hpp"
 #include "vxgeo/cogo.h"
@@ -91,6 +92,7 @@ nlst* densify(const arc_course& course, uint32_t setting) {
 }  // namespace
 
 nlst* gx_cogo_arc(const st_coord* p0, const st_coord* p1, const st_coord* p2, uint32_t n) {
+    if (!model_kit_report.given({{"p0", p0}, {"p1", p1}, {"p2", p2}})) return nullptr;
     if (points_coincide(*p0, *p2)) return densify(whole_circle_about(*p1, distance_2d(*p0, *p1)), n);
     if (const auto course = arc_through(*p0, *p1, *p2)) return densify(*course, n);
     const st_coord given[] = {*p0, *p1, *p2};

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cogo/arc.hpp"
+#include "cogo/kit_report.hpp"
 #include "cogo/segment.hpp"
 
 namespace {
@@ -77,6 +78,7 @@ bool arc_from_points(const st_coord points[3], gx_te_cogo_arc& arc) {
 
 int gx_te_cogo_int_lin_cir(const st_coord* l0, const st_coord* l1, const gx_te_cogo_circle* c, st_coord out[2],
                            const double* tol) {
+    if (!engine_kit_report.given({{"l0", l0}, {"l1", l1}, {"c", c}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     if (is_degenerate_circle(*c, tol)) return GX_TE_COGO_BAD_ARG;
     const auto direction = direction_between(*l0, *l1, tol);
     if (!direction) return 0;
@@ -97,6 +99,7 @@ int gx_te_cogo_int_lin_cir(const st_coord* l0, const st_coord* l1, const gx_te_c
 
 int gx_te_cogo_int_vec_cir(const st_coord* s0, const st_coord* s1, const gx_te_cogo_circle* c, st_coord out[2],
                            const double* tol) {
+    if (!engine_kit_report.given({{"s0", s0}, {"s1", s1}, {"c", c}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     if (is_degenerate_circle(*c, tol)) return GX_TE_COGO_BAD_ARG;
     const double squared_length = squared_distance(*s0, *s1);
     if (squared_length < te_cogo_epsilon) return 0;
@@ -121,17 +124,20 @@ int gx_te_cogo_int_vec_cir(const st_coord* s0, const st_coord* s1, const gx_te_c
 
 int gx_te_cogo_int_vec_arc(const st_coord* s0, const st_coord* s1, const gx_te_cogo_arc* arc, st_coord out[2],
                            const double* tol) {
+    if (!engine_kit_report.given({{"s0", s0}, {"s1", s1}, {"arc", arc}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     if (is_degenerate_circle(arc->circle, tol)) return 0;
     return keep_points_on({arc}, out, gx_te_cogo_int_vec_cir(s0, s1, &arc->circle, out, tol), tol);
 }
 
 int gx_te_cogo_int_vec_arc3(const st_coord* s0, const st_coord* s1, const st_coord arc[3], st_coord out[2],
                             const double* tol) {
+    if (!engine_kit_report.given({{"s0", s0}, {"s1", s1}, {"arc", arc}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     gx_te_cogo_arc record;
     return arc_from_points(arc, record) ? gx_te_cogo_int_vec_arc(s0, s1, &record, out, tol) : GX_TE_COGO_BAD_ARG;
 }
 
 int gx_te_cogo_int_cir_cirdet(const gx_te_cogo_circle* c1, const gx_te_cogo_circle* c2, const double* tol) {
+    if (!engine_kit_report.given({{"c1", c1}, {"c2", c2}})) return GX_TE_COGO_BAD_ARG;
     if (is_degenerate_circle(*c1, tol) || is_degenerate_circle(*c2, tol)) return GX_TE_COGO_BAD_ARG;
     const double gap = distance_2d(centre_of(*c1), centre_of(*c2));
     const auto [smaller, larger] = std::minmax(c1->radius, c2->radius);
@@ -146,6 +152,7 @@ int gx_te_cogo_int_cir_cirdet(const gx_te_cogo_circle* c1, const gx_te_cogo_circ
 
 int gx_te_cogo_int_cir_cir(const gx_te_cogo_circle* c1, const gx_te_cogo_circle* c2, st_coord out[2],
                            const double* tol) {
+    if (!engine_kit_report.given({{"c1", c1}, {"c2", c2}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     const int relation = gx_te_cogo_int_cir_cirdet(c1, c2, tol);
     if (relation == GX_TE_COGO_CIR_TANGENT) out[0] = touching_point(*c1, *c2, tol);
     if (relation == GX_TE_COGO_CIR_CROSSING) write_crossing_points(*c1, *c2, out, tol);
@@ -153,6 +160,7 @@ int gx_te_cogo_int_cir_cir(const gx_te_cogo_circle* c1, const gx_te_cogo_circle*
 }
 
 int gx_te_cogo_int_cir_arc(const gx_te_cogo_circle* c, const gx_te_cogo_arc* arc, st_coord out[2], const double* tol) {
+    if (!engine_kit_report.given({{"c", c}, {"arc", arc}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     mer arc_box, circle_box;
     if (gx_te_cogo_arc_mer(arc, &arc_box, tol) != GX_TE_COGO_OK ||
         gx_te_cogo_cir_mer(c, &circle_box, tol) != GX_TE_COGO_OK || !mers_meet(arc_box, circle_box)) {
@@ -162,10 +170,12 @@ int gx_te_cogo_int_cir_arc(const gx_te_cogo_circle* c, const gx_te_cogo_arc* arc
 }
 
 int gx_te_cogo_int_arc_arc(const gx_te_cogo_arc* a1, const gx_te_cogo_arc* a2, st_coord out[2], const double* tol) {
+    if (!engine_kit_report.given({{"a1", a1}, {"a2", a2}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     return keep_points_on({a1, a2}, out, gx_te_cogo_int_cir_cir(&a1->circle, &a2->circle, out, tol), tol);
 }
 
 int gx_te_cogo_int_arc3_arc3(const st_coord a1[3], const st_coord a2[3], st_coord out[2], const double* tol) {
+    if (!engine_kit_report.given({{"a1", a1}, {"a2", a2}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     gx_te_cogo_arc first, second;
     if (!arc_from_points(a1, first) || !arc_from_points(a2, second)) return GX_TE_COGO_BAD_ARG;
     return gx_te_cogo_int_arc_arc(&first, &second, out, tol);

@@ -10,6 +10,7 @@
 
 #include "cogo/arc.hpp"
 #include "cogo/curve_refine.hpp"
+#include "cogo/kit_report.hpp"
 #include "cogo/polyline.hpp"
 #include "cogo/segment.hpp"
 
@@ -207,6 +208,7 @@ int gx_te_cogo_int_prepared_curves(const prepared_curve_crossing& a, const prepa
 }
 
 int gx_te_cogo_curve_cross(const gx_te_cogo_curve* curve, gx_te_cogo_intr* result, const double* tol) {
+    if (!engine_kit_report.given({{"curve", curve}, {"result", result}})) return GX_TE_COGO_BAD_ARG;
     *result = {};
     curve_operand operand;
     if (!operand.curve.load(*curve, tol)) return GX_TE_COGO_NO_MEMORY;

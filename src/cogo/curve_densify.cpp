@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cogo/kit_report.hpp"
 #include "cogo/two_point_curve.hpp"
 #include "vxgeo/cogo.h"
 
@@ -80,6 +81,7 @@ bool insert_middle_vertex(owned_list<st_coord>& vertices, gx_cogo_curve_tangents
 }  // namespace
 
 nlst* gx_cogo_curve(const nlst* points, const st_curve_tangents* tangents, uint32_t k) {
+    if (!model_kit_report.given({{"points", points}, {"tangents", tangents}})) return nullptr;
     owned_list<st_coord> vertices;
     if (!copy_without_repeats(elements<st_coord>(points), vertices)) return nullptr;
     if (vertices.size() < 2) return vertices.release();

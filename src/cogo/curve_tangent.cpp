@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "cogo/kit_report.hpp"
+
 namespace {
 
 // The short chord reaches this share of the shorter neighbouring piece, but never less than the tolerance.
@@ -56,6 +58,7 @@ void prepared_curve_tangents::store_estimates(gx_te_cogo_curve& curve) const {
 }
 
 int gx_te_cogo_curve_tan(gx_te_cogo_curve* curve, int32_t vertex, double* angle, const double* tol) {
+    if (!engine_kit_report.given({{"curve", curve}, {"angle", angle}})) return GX_TE_COGO_BAD_ARG;
     prepared_curve_tangents tangents;
     int status = tangents.prepare(*curve, tol);
     if (status == GX_TE_COGO_OK) status = tangents.angle_at(vertex, *angle);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "cogo/arc.hpp"
+#include "cogo/kit_report.hpp"
 #include "cogo/segment.hpp"
 #include "runtime/list.hpp"
 
@@ -88,12 +89,14 @@ nlst* stroke_arc(const ellipse& figure, const st_coord& start, const st_coord& r
 }  // namespace
 
 void gx_te_cogo_ellipse_pt_expend(const st_coord* centre, st_coord* out, double angle, double rx, double ry) {
+    if (!engine_kit_report.given({{"centre", centre}, {"out", out}})) return;
     const st_coord p = ellipse{*centre, std::fabs(rx), std::fabs(ry)}.at(angle);
     out->x = p.x;
     out->y = p.y;
 }
 
 double gx_te_cogo_dist_pt_ellipse(const st_coord* centre, const st_coord* p, double rx, double ry, const double* tol) {
+    if (!engine_kit_report.given({{"centre", centre}, {"p", p}})) return 0;
     const auto u = direction_between(*centre, *p, tol);
     if (!u) return 0;
     const double divisor = square(rx) * square(u->y) + square(ry) * square(u->x);
@@ -103,6 +106,7 @@ double gx_te_cogo_dist_pt_ellipse(const st_coord* centre, const st_coord* p, dou
 }
 
 int gx_te_cogo_pt_inside_ellipse(const st_coord* p, const st_coord* centre, double rx, double ry, const double* tol) {
+    if (!engine_kit_report.given({{"p", p}, {"centre", centre}})) return 0;
     const double tolerance = work_tolerance_of(tol);
     const double radius = gx_te_cogo_dist_pt_ellipse(centre, p, rx, ry, nullptr);
     return distance_2d(*centre, *p) + tolerance - radius <= tolerance;
@@ -110,12 +114,14 @@ int gx_te_cogo_pt_inside_ellipse(const st_coord* p, const st_coord* centre, doub
 
 void gx_te_cogo_proj_pt_ellipse(const st_coord* p, const st_coord* centre, st_coord* out, double rx, double ry,
                                 const double* tol) {
+    if (!engine_kit_report.given({{"p", p}, {"centre", centre}, {"out", out}})) return;
     const auto u = direction_between(*centre, *p, tol);
     *out = u ? st_coord{centre->x + std::fabs(rx) * u->x, centre->y + std::fabs(ry) * u->y, p->z} : *p;
 }
 
 nlst* gx_te_cogo_ellipse(const st_coord* centre, const st_coord* start, const st_coord* end, const st_coord* ref,
                          double rx, double ry, uint32_t n, int mode, const double* tol) {
+    if (!engine_kit_report.given({{"centre", centre}, {"start", start}, {"end", end}, {"ref", ref}})) return nullptr;
     const ellipse figure = {*centre, std::fabs(rx), std::fabs(ry)};
     const uint32_t setting = std::max(n, min_steps);
     if (same_fuzzy_point(*start, *end, fuzzy_floor)) return stroke_whole(figure, mean_z(*start, *end), setting, tol);

@@ -5,6 +5,7 @@
 // common rectangle ends and the other's begins: there they merely join.
 #include <algorithm>
 
+#include "cogo/kit_report.hpp"
 #include "cogo/polyline.hpp"
 #include "cogo/tolerance.hpp"
 #include "runtime/memory.hpp"
@@ -127,6 +128,7 @@ private:
 }  // namespace
 
 int gx_cogo_poly_cross(const nlst* list, int* crosses) {
+    if (!model_kit_report.given({{"list", list}, {"crosses", crosses}})) return 0;
     *crosses = 0;
     const path_points path = required_points(list);
     return path.size() >= 3 && section_search(path).run(*crosses);

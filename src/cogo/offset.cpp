@@ -5,6 +5,7 @@
 //                                      out
 #include <algorithm>
 
+#include "cogo/kit_report.hpp"
 #include "cogo/segment.hpp"
 
 namespace {
@@ -37,6 +38,7 @@ int move_segment(const st_coord seg[2], double offset, double extend, st_coord o
 }  // namespace
 
 int gx_te_cogo_dir_vec(const st_coord* a, const st_coord* b, double* ux, double* uy, const double* tol) {
+    if (!engine_kit_report.given({{"a", a}, {"b", b}, {"ux", ux}, {"uy", uy}})) return GX_TE_COGO_BAD_ARG;
     const auto direction = direction_between(*a, *b, tol);
     if (!direction) return GX_TE_COGO_NONE;
     *ux = direction->x;
@@ -46,6 +48,7 @@ int gx_te_cogo_dir_vec(const st_coord* a, const st_coord* b, double* ux, double*
 
 int gx_te_cogo_lin_offset(const st_coord* a, const st_coord* b, double along, double side, st_coord* out,
                           const double* tol) {
+    if (!engine_kit_report.given({{"a", a}, {"b", b}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     if (std::fabs(along) + std::fabs(side) < work_tolerance_of(tol)) {
         *out = *a;
         return GX_TE_COGO_OK;
@@ -58,6 +61,7 @@ int gx_te_cogo_lin_offset(const st_coord* a, const st_coord* b, double along, do
 
 int gx_te_cogo_lin_offset_scale(const st_coord* a, const st_coord* b, double along_x, double along_y, double side_x,
                                 double side_y, st_coord* out, const double* tol) {
+    if (!engine_kit_report.given({{"a", a}, {"b", b}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     const double tolerance = work_tolerance_of(tol);
     if (std::fabs(along_x) + std::fabs(side_x) < tolerance || std::fabs(along_y) + std::fabs(side_y) < tolerance) {
         *out = *a;
@@ -108,6 +112,8 @@ int gx_te_cogo_parallel_line_scale(const st_coord seg[2], double side_x, double 
 
 int gx_te_cogo_angle_3pts(const st_coord* first, const st_coord* middle, const st_coord* last, double* degrees,
                           const double* tol) {
+    if (!engine_kit_report.given({{"first", first}, {"middle", middle}, {"last", last}, {"degrees", degrees}}))
+        return GX_TE_COGO_BAD_ARG;
     if (is_at_either_end(*middle, *first, *last, work_tolerance_of(tol))) return GX_TE_COGO_BAD_ARG;
     const vector_2d arriving = *middle - *first, leaving = *last - *middle;
     const double left_turn = std::atan2(cross(arriving, leaving), dot(arriving, leaving)) * degrees_per_radian;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "cogo/kit_report.hpp"
 #include "cogo/segment.hpp"
 #include "vxgeo/cogo.h"
 
@@ -44,6 +45,7 @@ void project_onto_segment_of(std::span<const st_coord> points, size_t segment, c
 
 int gx_te_cogo_proj_pt_poly(const st_coord* p, const gx_te_cogo_polyline* line, gx_te_cogo_intr_item* out,
                             const double* tol) {
+    if (!engine_kit_report.given({{"p", p}, {"line", line}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     const std::span<const st_coord> points = points_of(*line);
     if (points.empty()) return GX_TE_COGO_NONE;
     size_t nearest = 0;

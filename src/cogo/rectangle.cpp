@@ -1,6 +1,7 @@
 // Envelopes, how two rectangles overlap, and the stretches of a path that meet a window.
 #include <algorithm>
 
+#include "cogo/kit_report.hpp"
 #include "cogo/polyline.hpp"
 #include "cogo/tolerance.hpp"
 #include "runtime/memory.hpp"
@@ -59,15 +60,23 @@ mer envelope_of_points(std::span<const st_coord> points) {
 }
 
 int gx_cogo_envelope(mer* out, const st_coord* pts, int32_t n) {
+    if (!model_kit_report.given({{"out", out}, {"pts", pts}})) return 0;
     *out = envelope_of_points(counted_span(pts, n));
     return 1;
 }
 
-int gx_te_cogo_poly_mer(mer* out, const st_coord* pts, int32_t n) { return gx_cogo_envelope(out, pts, n); }
+int gx_te_cogo_poly_mer(mer* out, const st_coord* pts, int32_t n) {
+    if (!engine_kit_report.given({{"out", out}, {"pts", pts}})) return 0;
+    return gx_cogo_envelope(out, pts, n);
+}
 
-void gx_te_cogo_vec_mer(const st_coord* p0, const st_coord* p1, mer* out) { *out = mer_of(*p0, *p1); }
+void gx_te_cogo_vec_mer(const st_coord* p0, const st_coord* p1, mer* out) {
+    if (!engine_kit_report.given({{"p0", p0}, {"p1", p1}, {"out", out}})) return;
+    *out = mer_of(*p0, *p1);
+}
 
 int gx_te_cogo_mer_overlap(const mer* a, const mer* b, mer* out) {
+    if (!engine_kit_report.given({{"a", a}, {"b", b}, {"out", out}})) return 0;
     if (!mers_meet(*a, *b)) return GX_TE_COGO_MER_DISJOINT;
     const bool a_starts_first = a->xmin <= b->xmin;
     const mer& earlier = a_starts_first ? *a : *b;
@@ -81,6 +90,7 @@ int gx_te_cogo_mer_overlap(const mer* a, const mer* b, mer* out) {
 }
 
 int gx_cogo_envelope_overlap(const mer* a, const mer* b, mer* out) {
+    if (!model_kit_report.given({{"a", a}, {"b", b}, {"out", out}})) return 0;
     if (!mers_meet(*a, *b)) return 0;
     mer overlap = common_part(*a, *b);
     if (has_z_range(*a) && has_z_range(*b)) {
@@ -92,6 +102,7 @@ int gx_cogo_envelope_overlap(const mer* a, const mer* b, mer* out) {
 }
 
 uint32_t gx_cogo_set_code(const st_coord* p, const mer* window) {
+    if (!model_kit_report.given({{"p", p}, {"window", window}})) return 0;
     uint32_t code = 0;
     if (p->y > window->ymax) {
         code |= GX_COGO_ABOVE;
@@ -107,6 +118,7 @@ uint32_t gx_cogo_set_code(const st_coord* p, const mer* window) {
 }
 
 int gx_cogo_set_polysegs(const mer* window, const st_coord* pts, uint32_t n, uint32_t** runs, uint32_t* count) {
+    if (!model_kit_report.given({{"window", window}, {"pts", pts}, {"runs", runs}, {"count", count}})) return 0;
     *runs = nullptr;
     *count = 0;
     if (n == 0) return 1;

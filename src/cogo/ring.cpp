@@ -4,13 +4,12 @@
 
 #include <cmath>
 
+#include "cogo/kit_report.hpp"
 #include "cogo/polyline.hpp"
 #include "cogo/tolerance.hpp"
 #include "runtime/report.hpp"
 
 namespace {
-
-constexpr reporter report{"gx_cogo"};
 
 constexpr double slack = ring_boundary_slack;
 
@@ -60,7 +59,7 @@ int gx_te_cogo_list_clockwise(const nlst* list) { return gx_cogo_poly_clockwise(
 
 int gx_cogo_poly_area(const nlst* ring, double* area) {
     const std::span<const st_coord> points = required_points(ring);
-    if (points.size() < min_ring_points) return report.bad_argument("lst");
+    if (points.size() < min_ring_points) return model_kit_report.bad_argument("lst");
     if (!points_coincide(points.front(), points.back())) return 0;
     *area = std::fabs(clockwise_doubled_area(points)) / 2;
     return 1;
@@ -106,6 +105,7 @@ bool ring_covers_point(std::span<const st_coord> ring, const st_coord& p) {
 }
 
 int gx_cogo_pt_inside_poly(const st_coord* p, const nlst* ring) {
+    if (!model_kit_report.given({{"p", p}, {"ring", ring}})) return 0;
     const std::span<const st_coord> points = elements<st_coord>(ring);
     return !points.empty() && same_xy(points.front(), points.back()) && ring_covers_point(points, *p);
 }

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "cogo/kit_report.hpp"
 #include "vxgeo/cogo.h"
 
 namespace {
@@ -41,6 +42,7 @@ double z_on_segment(const st_coord& a, const st_coord& b, const st_coord& p) {
 
 int gx_te_cogo_int_lin_lin(const st_coord* a0, const st_coord* a1, const st_coord* b0, const st_coord* b1,
                            st_coord* out) {
+    if (!engine_kit_report.given({{"a0", a0}, {"a1", a1}, {"b0", b0}, {"b1", b1}, {"out", out}})) return 0;
     const vector_2d along_a = *a1 - *a0, along_b = *b1 - *b0;
     const double determinant = cross(along_b, along_a);
     if (std::fabs(determinant) < te_cogo_epsilon) return 0;
@@ -50,6 +52,7 @@ int gx_te_cogo_int_lin_lin(const st_coord* a0, const st_coord* a1, const st_coor
 
 int gx_te_cogo_int_lin_vec(const st_coord* l0, const st_coord* l1, const st_coord* s0, const st_coord* s1,
                            st_coord* out, const double* tol) {
+    if (!engine_kit_report.given({{"l0", l0}, {"l1", l1}, {"s0", s0}, {"s1", s1}, {"out", out}})) return 0;
     const vector_2d along_line = *l1 - *l0, along_segment = *s1 - *s0;
     const double determinant = cross(along_segment, along_line);
     if (std::fabs(determinant) < squared_tolerance_of(tol)) return 0;
@@ -63,6 +66,7 @@ int gx_te_cogo_int_lin_vec(const st_coord* l0, const st_coord* l1, const st_coor
 
 int gx_te_cogo_int_vec_vec(const st_coord* a0, const st_coord* a1, const st_coord* b0, const st_coord* b1,
                            st_coord* out, int mode, const double* tol, int* parallel) {
+    if (!engine_kit_report.given({{"a0", a0}, {"a1", a1}, {"b0", b0}, {"b1", b1}, {"out", out}})) return 0;
     st_coord point = {};
     const segment_meeting meeting = meet_segments(*a0, *a1, *b0, *b1, point, work_tolerance_of(tol), mode);
     if (parallel) *parallel = meeting == segment_meeting::parallel;
@@ -71,6 +75,7 @@ int gx_te_cogo_int_vec_vec(const st_coord* a0, const st_coord* a1, const st_coor
 }
 
 int gx_cogo_int_vec_vec(const st_coord* a0, const st_coord* a1, const st_coord* b0, const st_coord* b1, st_coord* out) {
+    if (!model_kit_report.given({{"a0", a0}, {"a1", a1}, {"b0", b0}, {"b1", b1}, {"out", out}})) return 0;
     const auto crossing = cross_exactly(*a0, *a1, *b0, *b1);
     if (!crossing) return 0;
     const auto& [point, end_a, end_b] = *crossing;
@@ -87,6 +92,7 @@ int gx_cogo_int_vec_vec_proper(const st_coord* a0, const st_coord* a1, const st_
 }
 
 int gx_te_cogo_int_horizont_vec(const st_coord* a, const st_coord* b, const st_coord* p, const double* tol) {
+    if (!engine_kit_report.given({{"a", a}, {"b", b}, {"p", p}})) return 0;
     const double tolerance = work_tolerance_of(tol);
     if (is_at_either_end(*p, *a, *b, tolerance)) return GX_TE_COGO_RAY_AT_END;
     if (std::fabs(b->y - a->y) <= te_cogo_epsilon) {
@@ -99,18 +105,21 @@ int gx_te_cogo_int_horizont_vec(const st_coord* a, const st_coord* b, const st_c
 }
 
 double gx_te_cogo_dist_pt_vec(const st_coord* a, const st_coord* b, const st_coord* p, st_coord* foot) {
+    if (!engine_kit_report.given({{"a", a}, {"b", b}, {"p", p}})) return 0;
     const segment_foot nearest = foot_on_segment(*a, *b, *p);
     if (foot) *foot = nearest.point;
     return nearest.distance;
 }
 
 double gx_cogo_dist_pt_vec(const st_coord* p, const st_coord* a, const st_coord* b) {
+    if (!model_kit_report.given({{"p", p}, {"a", a}, {"b", b}})) return 0;
     const vector_2d along = *b - *a;
     if (squared_norm(along) < cogo_epsilon) return distance_2d(*a, *p);
     return norm(*a - *p + std::clamp(foot_parameter(*a, *b, *p), 0.0, 1.0) * along);
 }
 
 double gx_cogo_dist_pt_vec_3d(const st_coord* p, const st_coord* a, const st_coord* b) {
+    if (!model_kit_report.given({{"p", p}, {"a", a}, {"b", b}})) return 0;
     const vector_2d along = *b - *a, to_start = *a - *p;
     const double rise = b->z - a->z, start_height = a->z - p->z;
     const double squared_length = squared_norm(along) + rise * rise;
@@ -121,10 +130,12 @@ double gx_cogo_dist_pt_vec_3d(const st_coord* p, const st_coord* a, const st_coo
 }
 
 void gx_te_cogo_proj_pt_lin(const st_coord* p, const st_coord* a, const st_coord* b, st_coord* out, const double* tol) {
+    if (!engine_kit_report.given({{"p", p}, {"a", a}, {"b", b}, {"out", out}})) return;
     *out = is_too_short(*b - *a, tol) ? *a : *a + foot_parameter(*a, *b, *p) * (*b - *a);
 }
 
 void gx_te_cogo_proj_pt_vec(const st_coord* p, const st_coord* a, const st_coord* b, st_coord* out, const double* tol) {
+    if (!engine_kit_report.given({{"p", p}, {"a", a}, {"b", b}, {"out", out}})) return;
     *out = is_too_short(*b - *a, tol) ? *a : *a + std::clamp(foot_parameter(*a, *b, *p), 0.0, 1.0) * (*b - *a);
 }
 

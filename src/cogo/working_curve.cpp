@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "cogo/kit_report.hpp"
 #include "cogo/polyline.hpp"
 #include "cogo/two_point_curve.hpp"
 
@@ -44,6 +45,7 @@ std::optional<st_coord> gx_te_cogo_curve_two_point_mid(const gx_te_cogo_curve& c
 }  // namespace
 
 int gx_te_cogo_check_curve(const gx_te_cogo_curve* curve, gx_te_cogo_curve* copy, int32_t** map, const double* tol) {
+    if (!engine_kit_report.given({{"curve", curve}, {"copy", copy}, {"map", map}})) return 0;
     *map = nullptr;
     if (!has_repeated_vertex(*curve, tol)) return 0;
     const std::span<const st_coord> given = counted_span(curve->points, curve->count);

@@ -4,6 +4,7 @@
 //
 //     result, value or output pointer null    "UVX_1"    return 0    result untouched
 //     an input that cannot be used            silent     return 1    result -1, or 0 where the function says so
+//       (none, no primitives, failing the quick check, or a coordinate that is no finite number)
 //     inputs of different csid                "UVX_M"    return 0    result untouched
 //
 // A function names the checks that apply to it, and so shows at a glance where it departs from the rule:
@@ -14,6 +15,7 @@
 
 #include <span>
 
+#include "geometry/check.hpp"
 #include "runtime/report.hpp"
 #include "vxgeo/functions.h"
 
@@ -33,8 +35,9 @@ struct function_name {
     const char* name;
 };
 
-// Whether a function can work on the geometry: it exists, holds primitives and passes the quick check.
-bool is_usable(const spatialobject* geometry);
+// Whether a function can work on the geometry: it exists, holds primitives, passes the quick check and has finite
+// coordinates.
+bool is_usable(const spatialobject* geometry, measured_in space = measured_in::plane);
 
 // Overwrites an output record with an empty geometry. What it held is not freed.
 void reset_output(spatialobject& out, int32_t csid);
@@ -71,7 +74,14 @@ public:
 
     // Gives the answer for an unusable input unless the condition holds.
     call_checks usable_if(bool condition) const;
-    call_checks usable(const spatialobject* input) const { return usable_if(ended_ || is_usable(input)); }
+    call_checks usable(const spatialobject* input, measured_in space = measured_in::plane) const {
+        return usable_if(ended_ || is_usable(input, space));
+    }
+    // The same for a test of usability of the caller's own, which is not run once the call has ended.
+    template <class Test>
+    call_checks usable_by(Test is_usable_input) const {
+        return usable_if(ended_ || is_usable_input());
+    }
 
     // Neither may be null unless an earlier check has caught that.
     call_checks same_csid(const spatialobject* a, const spatialobject* b) const;

@@ -85,7 +85,10 @@ int test_equality(function_name function, spatialobject* a, spatialobject* b, in
     if (call.ended()) return call.status();
 
     if (!has_primitives(a) && !has_primitives(b)) return answer_with(result, VXGEO_TRUE);
-    const bool usable = vxgeo_quick_check_geometry(*a) && vxgeo_quick_check_geometry(*b);
+    const auto usable_here = [](const spatialobject& g) {
+        return vxgeo_quick_check_geometry(g) && has_finite_coordinates(g);
+    };
+    const bool usable = usable_here(*a) && usable_here(*b);
     return answer_with(result, usable ? func_identical(a, b) : VXGEO_UNDETERMINED);
 }
 

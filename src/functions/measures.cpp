@@ -43,14 +43,14 @@ bool add_polygon_area(st_polygon& polygon, double& sum) {
 
 bool is_single_point(const spatialobject* geometry, measured_in space) {
     const st_point* const point = vxgeo_have_point(geometry);
-    return point && (space == measured_in::plane || has_z(point->coord));
+    return point && (space == measured_in::plane || has_z(point->coord)) && is_finite(point->coord, space);
 }
 
 call_checks check_measure(function_name function, const spatialobject* g, measured_kind kind, measured_in space,
                           const double* value, int* result) {
     return call_checks(function, result, VXGEO_FALSE)
         .value(value)
-        .usable(g)
+        .usable(g, space)
         .usable_if(g && is_of_kind(*g, kind) && (space == measured_in::plane || has_z(g->centroid)));
 }
 

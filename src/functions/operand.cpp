@@ -15,13 +15,19 @@ bool line_passes_through(pred_polygon_edge_index& line, const st_coord& point) {
     });
 }
 
+// A state that fits its geometry remembers whether the coordinates are finite, which repeated calls then need not ask.
+bool is_usable_with(const spatialobject* geometry, const vxgeo_so_state* state) {
+    if (!state || !vxgeo_so_state_valid(state, geometry)) return is_usable(geometry);
+    return has_primitives(geometry) && vxgeo_quick_check_geometry(*geometry) && state->finite;
+}
+
 }  // namespace
 
 call_checks check_prepared_call(function_name function, const spatialobject* a, const vxgeo_so_state* state_a,
                                 const spatialobject* b, const vxgeo_so_state* state_b, int* result) {
     return call_checks(function, result)
-        .usable(a)
-        .usable(b)
+        .usable_by([&] { return is_usable_with(a, state_a); })
+        .usable_by([&] { return is_usable_with(b, state_b); })
         .require(vxgeo_so_state_valid(state_a, a) && vxgeo_so_state_valid(state_b, b), "state")
         .same_csid(a, b);
 }

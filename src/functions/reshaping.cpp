@@ -47,7 +47,8 @@ int func_clean_dissolve_islands(spatialobject& geometry, const gx_te_rules& rule
 
 int func_adjust_fuzzy(spatialobject* g, spatialobject* reference, double tolerance, spatialobject* out, int* result) {
     const st_point* target = vxgeo_have_point(reference);
-    const auto call = call_checks("func_adjust", result).output(out).usable(g).usable_if(target != nullptr);
+    const auto call =
+        call_checks("func_adjust", result).output(out).usable(g).usable(reference).usable_if(target != nullptr);
     if (call.ended()) return call.status();
     owned_list<gx_te_adjust_pair> moves;
     if (!gx_te_add_distance_item(&target->coord, &target->coord, tolerance, &moves.slot())) return 0;

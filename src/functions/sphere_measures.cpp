@@ -131,11 +131,11 @@ int sum_over_primitives(const char* name, bool (*add)(st_geometric_primitive&, d
 }  // namespace
 
 int func_LL_area(spatialobject* g, double* value, int* result) {
-    return sum_over_primitives("func_LL_area", add_area, g != nullptr, g, value, result);
+    return sum_over_primitives("func_LL_area", add_area, g && has_finite_coordinates(*g), g, value, result);
 }
 
 int func_LL_perimeter(spatialobject* g, double* value, int* result) {
-    return sum_over_primitives("func_LL_perimeter", add_perimeter, g != nullptr, g, value, result);
+    return sum_over_primitives("func_LL_perimeter", add_perimeter, g && has_finite_coordinates(*g), g, value, result);
 }
 
 int func_LL_length(spatialobject* g, double* value, int* result) {

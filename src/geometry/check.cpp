@@ -1,6 +1,7 @@
 // The rules that make a curve usable, a path contiguous and a ring closed, and the preparation that applies them.
 #include "geometry/check.hpp"
 
+#include <cmath>
 #include <tuple>
 
 #include "geometry/path.hpp"
@@ -203,6 +204,19 @@ int vxgeo_check_curve(st_curve& curve, int* valid) { return run_check(curve, val
 int vxgeo_check_path(st_path& path, int* valid) { return run_check(path, valid); }
 int vxgeo_check_polygon(st_polygon& polygon, int* valid) { return run_check(polygon, valid); }
 int vxgeo_check_geometry(spatialobject& geometry, int* valid) { return run_check(geometry, valid); }
+
+bool is_finite(const st_coord& coord, measured_in space) {
+    return std::isfinite(coord.x) && std::isfinite(coord.y) && (space == measured_in::plane || std::isfinite(coord.z));
+}
+
+bool has_finite_coordinates(const spatialobject& geometry, measured_in space) {
+    const auto finite = [space](const st_coord& coord) { return is_finite(coord, space); };
+    return std::ranges::all_of(primitives_of(geometry), [&](st_geometric_primitive& primitive) {
+        if (primitive.type == VXGEO_POINT) return finite(primitive.body.point.coord);
+        return for_each_curve(primitive,
+                              [&](const st_curve& curve) { return std::ranges::all_of(coords_of(curve), finite); });
+    });
+}
 
 int vxgeo_quick_check_geometry(const spatialobject& geometry) {
     if (geometry.primitives && !has_primitives(&geometry)) return quick_report(warning_code::empty_geometry);

@@ -15,6 +15,16 @@ int vxgeo_check_polygon(st_polygon& polygon, int* valid = nullptr);
 // Also releases an empty primitive list.
 int vxgeo_check_geometry(spatialobject& geometry, int* valid = nullptr);
 
+// The coordinates that a computation uses: x and y, or in space z as well.
+enum class measured_in { plane, space };
+
+// Whether x and y, and in space z, are finite numbers. A missing z counts as finite.
+bool is_finite(const st_coord& coord, measured_in space = measured_in::plane);
+
+// Whether that holds for each of the geometry's points and defining vertices. Stored geometries may hold others,
+// which no computation can use.
+bool has_finite_coordinates(const spatialobject& geometry, measured_in space = measured_in::plane);
+
 // 1 when the flags that a full check left allow the geometry to be used, else 0; prints nothing. A geometry without a
 // primitive list passes, one with an empty list does not.
 int vxgeo_quick_check_geometry(const spatialobject& geometry);

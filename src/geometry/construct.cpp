@@ -13,6 +13,7 @@ constexpr reporter report{"vxgeo_construct"};
 // Makes `out` the prepared geometry of that one point, curve or polygon; empty after a failure.
 template <class Body>
 bool make_geometry(owned_record<Body>& body, spatialobject* out, const char* function = __builtin_FUNCTION()) {
+    if (!report.given({{"so_result", out}}, function)) return false;
     owned_geometry geometry;
     *out = blank_geometry;
     if (!move_into(*geometry, body) || !try_prepare_geometry(*geometry)) return report.cannot_create(function);
@@ -91,17 +92,20 @@ bool make_stored_copy(owned_polygon& polygon, spatialobject* out) {
 }  // namespace
 
 int vxgeo_make_point(const st_coord* coord, spatialobject* out) {
+    if (!report.given({{"coord", coord}, {"so_result", out}})) return 0;
     owned_point point({*coord, nullptr});
     return make_geometry(point, out);
 }
 
 int vxgeo_make_apolyline(const st_coord* coords, int count, st_curve* out) {
+    if (!report.given({{"coords", coords}, {"curve", out}})) return 0;
     *out = blank_curve;
     if (count >= 0) out->coords = vxgeo_create_coord_list_from_array(coords, count);
     return out->coords || report.cannot_create("vxgeo_make_curve");
 }
 
 int vxgeo_make_polyline(const st_coord* coords, int count, spatialobject* out) {
+    if (!report.given({{"coords", coords}, {"so_result", out}})) return 0;
     owned_curve polyline;
     *out = blank_geometry;
     if (!vxgeo_make_apolyline(coords, count, polyline.get())) return report.cannot_create();
@@ -109,6 +113,7 @@ int vxgeo_make_polyline(const st_coord* coords, int count, spatialobject* out) {
 }
 
 void vxgeo_make_box(const mer* box, st_coord ring[5]) {
+    if (!report.given({{"box", box}, {"ring", ring}})) return;
     ring[0] = ring[4] = {box->xmin, box->ymin, box->zmin};
     ring[1] = {box->xmax, box->ymin, box->zmin};
     ring[2] = {box->xmax, box->ymax, box->zmax};
@@ -130,6 +135,7 @@ int vxgeo_make_circle(spatialobject* out, const spatialobject* centre, double ra
 }
 
 int vxgeo_make_polygon(const st_curve* ring, spatialobject* out) {
+    if (!report.given({{"ring", ring}, {"so_result", out}})) return 0;
     // Preparing can fail after it has replaced a list, so the caller's lists are taken only once a copy has succeeded.
     owned_polygon polygon;
     *out = blank_geometry;
@@ -153,6 +159,7 @@ int vxgeo_make_polygon_noisland(spatialobject* out, spatialobject* source) {
 }
 
 int vxgeo_make_polygon_bylist(spatialobject* out, const nlst* parts) {
+    if (!report.given({{"so_result", out}, {"lst", parts}})) return 0;
     owned_polygon polygon;
     if (!are_ring_parts(parts) || !append_rings(parts, polygon->interiors)) return 0;
     polygon->exterior = holes_of(*polygon).front();
@@ -162,6 +169,7 @@ int vxgeo_make_polygon_bylist(spatialobject* out, const nlst* parts) {
 }
 
 int vxgeo_make_polygon_island_bylist(spatialobject* out, const spatialobject* exterior, const nlst* holes) {
+    if (!report.given({{"so_result", out}, {"lst", holes}})) return 0;
     if (!are_ring_parts(holes)) return 0;
     if (!is_one_outline(exterior)) return report.bad_argument("ring");
     owned_polygon polygon;

@@ -117,12 +117,14 @@ nlst* vxgeo_curve_filter(st_curve* curve, double tolerance) {
 }
 
 int vxgeo_length(st_curve* curve, double* length) {
+    if (!length_report.given({{"length", length}})) return 0;
     const nlst* vertices = vxgeo_get_coord_list(curve);
     *length = length_of_points(elements<st_coord>(vertices));
     return vertices || length_report.bad_argument("curve");
 }
 
 int vxgeo_length_3d(st_curve* curve, double* length) {
+    if (!length_3d_report.given({{"length", length}})) return 0;
     *length = 0;
     const nlst* list = vxgeo_get_coord_list(curve);
     if (!list) return length_3d_report.bad_argument("curve");

@@ -17,7 +17,9 @@ constexpr int not_applicable = -1;
 using axis = double st_coord::*;
 constexpr axis x = &st_coord::x, y = &st_coord::y, z = &st_coord::z;
 
-bool point_value(const spatialobject* geometry, axis along, double* value) {
+bool point_value(const spatialobject* geometry, axis along, double* value,
+                 const char* function = __builtin_FUNCTION()) {
+    if (!report.given({{"value", value}}, function)) return false;
     const st_point* point = vxgeo_have_point(geometry);
     *value = point ? point->coord.*along : VXGEO_CNULL;
     return point != nullptr;
@@ -28,13 +30,17 @@ const st_point_dynamic* dynamic_of(const spatialobject* geometry) {
     return point ? point->dynamic : nullptr;
 }
 
-bool dynamic_scale(const spatialobject* geometry, float st_point_dynamic::*scale, float* value) {
+bool dynamic_scale(const spatialobject* geometry, float st_point_dynamic::*scale, float* value,
+                   const char* function = __builtin_FUNCTION()) {
+    if (!report.given({{"value", value}}, function)) return false;
     const st_point_dynamic* dynamic = dynamic_of(geometry);
     *value = dynamic ? dynamic->*scale : 0;
     return dynamic != nullptr;
 }
 
-bool dynamic_orientation(const spatialobject* geometry, axis along, double* value) {
+bool dynamic_orientation(const spatialobject* geometry, axis along, double* value,
+                         const char* function = __builtin_FUNCTION()) {
+    if (!report.given({{"value", value}}, function)) return false;
     const st_point_dynamic* dynamic = dynamic_of(geometry);
     *value = dynamic ? dynamic->orientation.*along : vxgeo_have_point(geometry) ? 0 : VXGEO_CNULL;
     return dynamic != nullptr;
@@ -51,7 +57,9 @@ constexpr landmark urt{&spatialobject::urt, &spatialobject::llb};
 constexpr landmark cen{&spatialobject::centroid, &spatialobject::centroid};
 constexpr landmark ori{&spatialobject::orientation, &spatialobject::orientation};
 
-bool landmark_value(const spatialobject* geometry, landmark mark, axis along, double* value) {
+bool landmark_value(const spatialobject* geometry, landmark mark, axis along, double* value,
+                    const char* function = __builtin_FUNCTION()) {
+    if (!report.given({{"value", value}}, function)) return false;
     if (!geometry || is_unset(geometry->*mark.witness) || (along == z && !has_z(geometry->*mark.witness))) return false;
     *value = (geometry->*mark.point).*along;
     return true;
@@ -59,9 +67,8 @@ bool landmark_value(const spatialobject* geometry, landmark mark, axis along, do
 
 bool envelope_size(spatialobject* geometry, axis along, double* value, int* valid,
                    const char* function = __builtin_FUNCTION()) {
-    if (!geometry || (is_unset(geometry->llb) && !vxgeo_envelop_geometry(*geometry))) {
-        return report.bad_argument("so1", function);
-    }
+    if (!report.given({{"so1", geometry}, {"value", value}, {"valid", valid}}, function)) return false;
+    if (is_unset(geometry->llb) && !vxgeo_envelop_geometry(*geometry)) return report.bad_argument("so1", function);
     *valid = along != z || has_z(geometry->llb);
     if (*valid) *value = geometry->urt.*along - geometry->llb.*along;
     return true;
@@ -104,7 +111,9 @@ bool is_flagged_closed(const st_geometric_primitive& primitive) {
     }
 }
 
-bool count_primitives(const spatialobject* geometry, uint32_t primitive_counts::*counter, uint32_t* count) {
+bool count_primitives(const spatialobject* geometry, uint32_t primitive_counts::*counter, uint32_t* count,
+                      const char* function = __builtin_FUNCTION()) {
+    if (!report.given({{"count", count}}, function)) return false;
     *count = geometry ? vxgeo_scan_geometry(*geometry).*counter : 0;
     return true;
 }
@@ -145,6 +154,7 @@ int vxgeo_obs_point_dynamic_yscale(const spatialobject* g, float* value) {
 }
 
 int vxgeo_obs_point_dynamic_rotation(const spatialobject* g, float* value) {
+    if (!report.given({{"value", value}})) return 0;
     *value = 0;
     return dynamic_of(g) && vxgeo_point_dynamic_rotation(vxgeo_have_point(g), value);
 }
@@ -166,6 +176,7 @@ int vxgeo_obs_ori_y(const spatialobject* g, double* value) { return landmark_val
 int vxgeo_obs_ori_z(const spatialobject* g, double* value) { return landmark_value(g, ori, z, value); }
 
 int vxgeo_obs_ori_rotation(const spatialobject* g, float* degrees) {
+    if (!report.given({{"degrees", degrees}})) return 0;
     if (!g || is_unset(g->centroid) || is_unset(g->orientation)) return 0;
     *degrees = static_cast<float>(bearing_towards(g->centroid, g->orientation) * degrees_per_radian);
     return 1;
@@ -232,12 +243,13 @@ int vxgeo_obs_npoints(const spatialobject* g, uint32_t* count) {
 }
 
 int vxgeo_obs_nsubcurves(const spatialobject* g, uint32_t* count) {
+    if (!report.given({{"count", count}})) return 0;
     *count = sum_over_curves(g, count_pieces);
     return 1;
 }
 
 int vxgeo_obs_ncoords(const spatialobject* g, uint32_t* count) {
-    vxgeo_obs_npoints(g, count);
+    if (!count_primitives(g, &primitive_counts::points, count)) return 0;
     *count += sum_over_curves(g, [](const st_curve& curve) { return count_of(curve.coords); });
     return 1;
 }

@@ -22,6 +22,7 @@ bool closes(std::span<const st_coord> ring) {
 }  // namespace
 
 int vxgeo_equals_coord_coord(const st_coord* a, const st_coord* b, int* equal) {
+    if (!report.given({{"crd1", a}, {"crd2", b}, {"equal", equal}})) return 0;
     *equal = same_model_point(*a, *b);
     return 1;
 }
@@ -44,26 +45,31 @@ bool touches_vertex_run(const st_coord& point, std::span<const st_coord> vertice
 }
 
 int vxgeo_touch_coord_polyline(const st_coord* point, const nlst* coords, int* touches) {
+    if (!report.given({{"point", point}, {"touches", touches}})) return 0;
     *touches = touches_vertex_run(*point, elements<st_coord>(coords));
     return count_of(coords) > 0;
 }
 
 int vxgeo_touch_coord_curve(const st_coord* point, st_curve* curve, int* touches) {
+    if (!report.given({{"curve", curve}})) return 0;
     return vxgeo_touch_coord_polyline(point, vxgeo_get_coord_list(curve), touches);
 }
 
 int vxgeo_touch_coord_path(const st_coord* point, st_path* path, int* touches) {
+    if (!report.given({{"point", point}, {"path", path}, {"touches", touches}})) return 0;
     *touches = 0;
     const auto misses = [&](st_curve& curve) { return vxgeo_touch_coord_curve(point, &curve, touches) && !*touches; };
     return for_each_curve(*path, misses) || *touches;
 }
 
 int vxgeo_touch_coord_polygon(const st_coord* point, st_polygon* polygon, int* touches) {
+    if (!report.given({{"point", point}, {"polygon", polygon}, {"touches", touches}})) return 0;
     const auto misses = [&](st_path& ring) { return vxgeo_touch_coord_path(point, &ring, touches) && !*touches; };
     return for_each_ring(*polygon, misses) || *touches;
 }
 
 int vxgeo_inside_coord_path(const st_coord* point, st_path* ring, int* where) {
+    if (!report.given({{"point", point}, {"path", ring}, {"where", where}})) return 0;
     *where = VXGEO_OUTSIDE;
     if (!ring->vertices && !vxgeo_path(ring)) return 0;
     if (!ring->closed) return report(error_code::not_closed, "what%s", "ST_Path");
@@ -73,6 +79,7 @@ int vxgeo_inside_coord_path(const st_coord* point, st_path* ring, int* where) {
 }
 
 int vxgeo_inside_coord_polygon(const st_coord* point, st_polygon* polygon, int* where) {
+    if (!report.given({{"point", point}, {"polygon", polygon}, {"where", where}})) return 0;
     if (!vxgeo_inside_coord_path(point, &polygon->exterior, where)) return 0;
     for (st_path& hole : holes_of(*polygon)) {
         if (*where == VXGEO_OUTSIDE) break;

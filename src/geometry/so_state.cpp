@@ -1,6 +1,7 @@
 // Making, validating and dropping the prepared state of a geometry.
 #include "geometry/so_state.hpp"
 
+#include "geometry/check.hpp"
 #include "geometry/edge_index.hpp"
 #include "runtime/list.hpp"
 #include "runtime/report.hpp"
@@ -23,7 +24,8 @@ vxgeo_so_state* vxgeo_so_state_create(const spatialobject* geometry) {
     owned<vxgeo_so_slot[]> slots = allocate_array<vxgeo_so_slot>(count);
     if (!slots) return nullptr;
     std::fill_n(slots.get(), count, vxgeo_so_slot{});
-    owned<vxgeo_so_state> state = allocate_copy(vxgeo_so_state{state_magic, count, nullptr});
+    const bool finite = has_finite_coordinates(*geometry);
+    owned<vxgeo_so_state> state = allocate_copy(vxgeo_so_state{state_magic, count, nullptr, finite});
     if (state) state->slots = slots.release();
     return state.release();
 }

@@ -7,6 +7,7 @@ struct vxgeo_so_state {
     uint32_t magic;
     int32_t count;
     vxgeo_so_slot* slots;
+    bool finite;  // whether the geometry's x and y were all finite, so that calls need not look at every vertex again
 };
 
 // 1 for a null state, and for one that was made for a geometry of as many primitives (null: none); else 0.

@@ -7,6 +7,8 @@
 // the call; a helper that reports for an operation passes the operation's name.
 #pragma once
 
+#include <initializer_list>
+
 #include "vxgeo/runtime.h"
 
 // The codes that the lower layers share. Those of the engine's callback and of the text forms are defined there.
@@ -45,6 +47,12 @@ struct raised_code {
     int line;
 };
 
+// A pointer argument and the name under which a report gives it.
+struct named_argument {
+    const char* name;
+    const void* pointer;
+};
+
 struct reporter {
     const char* source;  // the name printed in the report
 
@@ -59,6 +67,15 @@ struct reporter {
     bool bad_argument(const char* parameter, const char* function = __builtin_FUNCTION(),
                       int line = __builtin_LINE()) const {
         return (*this)({error_code::bad_argument, line}, "function%s", function, "param%s", parameter);
+    }
+
+    // Whether each argument is given. The first that is null is reported as a bad argument.
+    bool given(std::initializer_list<named_argument> arguments, const char* function = __builtin_FUNCTION(),
+               int line = __builtin_LINE()) const {
+        for (const named_argument& argument : arguments) {
+            if (!argument.pointer) return bad_argument(argument.name, function, line);
+        }
+        return true;
     }
 
     bool cannot_create(const char* function = __builtin_FUNCTION(), int line = __builtin_LINE()) const {

@@ -1,4 +1,5 @@
 // What each function answers for null pointers, empty inputs and inputs of different coordinate systems.
+#include <cmath>
 #include <functional>
 
 #include "support/geometry.hpp"
@@ -168,6 +169,45 @@ TEST_F(Convention, NullAndEmptyInputsGetEachFunctionsOwnAnswer) {
         EXPECT_EQ(outcome(f, {nullptr, point.get(), &value, out.get(), &result}), f.for_null);
         EXPECT_EQ(outcome(f, {f.inputs == 2 ? point.get() : nullptr, nullptr, &value, out.get(), &result}), f.for_null);
         EXPECT_EQ(outcome(f, {empty.get(), empty.get(), &value, out.get(), &result}), f.for_empty);
+    }
+}
+
+// Where a text has the marker 99, its hostile copy has a number that is not finite and its twin keeps the 99.
+TEST_F(Convention, ACoordinateThatIsNoFiniteNumberMakesAnInputUnusable) {
+    constexpr double marker = 99;
+    const char* const texts[] = {"Polygon(Points(0 0, 10 0, 99 10, 0 0))", "Line(5 5, 99 6, 7 7)", "Point(1 99)",
+                                 "LIST{Point(1 1), Box(2 2, 3 99)}"};
+    for (const double number : {std::nan(""), infinity, -infinity}) {
+        for (const char* text : texts) {
+            owned_geometry hostile = geometry_with(text, marker, number), twin = geometry_from(text);
+            for (const function_case& f : functions) {
+                if (f.for_null == refused) continue;
+                SCOPED_TRACE(testing::Message() << f.name << " of " << text << " with " << number);
+                EXPECT_EQ(outcome(f, {hostile.get(), twin.get(), &value, out.get(), &result}), f.for_null);
+                const arguments hostile_second{twin.get(), hostile.get(), &value, out.get(), &result};
+                EXPECT_TRUE(f.inputs < 2 || outcome(f, hostile_second) == f.for_null);
+            }
+        }
+    }
+}
+
+// A z is unusable only to a function that computes with it.
+TEST_F(Convention, AHeightThatIsNoFiniteNumberMattersOnlyInSpace) {
+    for (const double height : {std::nan(""), infinity}) {
+        owned_geometry high = geometry_with("Point(1 2 99)", 99, height),
+                       line = geometry_with("Line(0 0 0, 3 4 99)", 99, height);
+        owned_geometry level = geometry_from("Point(1 3 0)");
+        for (const auto function : {func_length_3d, func_slope, func_slope_avg}) {
+            EXPECT_EQ(outcome(describe("", function, 1, 0, 0), {line.get(), nullptr, &value, nullptr, &result}), 0);
+        }
+        for (const auto function : {pred_above, pred_below, pred_level}) {
+            EXPECT_EQ(outcome(describe("", function, 2, 0, 0), {high.get(), level.get(), nullptr, nullptr, &result}),
+                      VXGEO_UNDETERMINED);
+        }
+        EXPECT_EQ(outcome(describe("", func_separation, 2, 0, 0), {high.get(), level.get(), &value, nullptr, &result}),
+                  0);
+        EXPECT_EQ(outcome(describe("", func_length, 1, 0, 0), {line.get(), nullptr, &value, nullptr, &result}), 1);
+        EXPECT_EQ(value, 5);
     }
 }
 

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "support/geometry.hpp"
 #include "support/output.hpp"
 #include "vxgeo/operators.h"
@@ -5,9 +7,10 @@
 namespace {
 
 TEST(HostileInput, TheEngineFailsOnAVertexThatItCannotComputeWith) {
-    for (const char* text : {"Point((sqrt(-1)) 1)", "Line(0 0, 1 (sqrt(-1)), 3 3)", "Triangle(0 0, 1e200 0, 1 1)",
-                             "Box(1e200 1e200, 2e200 2e200)", "LIST{Point(1 1), Line(0 0, (pow(10, 400)) 1)}"}) {
-        owned_geometry hostile = geometry_from(text), box = geometry_from("Box(0 0, 2 2)"), out;
+    // 99 stands for a coordinate that is no number, which the text language refuses.
+    for (const char* text : {"Point(99 1)", "Line(0 0, 1 99, 3 3)", "Triangle(0 0, 1e200 0, 1 1)",
+                             "Box(1e200 1e200, 2e200 2e200)", "LIST{Point(1 1), Line(0 0, 99 1)}"}) {
+        owned_geometry hostile = geometry_with(text, 99, std::nan("")), box = geometry_from("Box(0 0, 2 2)"), out;
         int result = VXGEO_TRUE;
         captured_output([&] { func_geometry_union(box.get(), hostile.get(), out.get(), &result); });
         EXPECT_EQ(result, VXGEO_UNDETERMINED) << text;

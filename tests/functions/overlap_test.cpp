@@ -1,5 +1,6 @@
 // Overlap and containment: hard cases by hand, and random grid shapes against exact integer arithmetic.
 #include <array>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -212,6 +213,17 @@ TEST(PreparedState, SurvivesTheReversalOfARingAndIsRefusedForAnotherGeometry) {
     EXPECT_EQ(reported_codes(
                   [&] { EXPECT_EQ(pred_overlaps_wstate(two.get(), state.get(), point.get(), nullptr, &result), 0); }),
               "UVX_1");
+}
+
+TEST(PreparedState, RemembersThatACoordinateIsNoNumber) {
+    owned_geometry hostile = geometry_with("Polygon(0 0, 4 0, 99 4, 0 0)", 99, std::nan("")),
+                   point = geometry_from("Point(1 1)");
+    const owned_state state = state_for(hostile);
+    int result = 0;
+    for (const prepared_predicate predicate : {pred_overlaps_wstate, pred_contains_wstate}) {
+        EXPECT_EQ(predicate(hostile.get(), state.get(), point.get(), nullptr, &result), 1);
+        EXPECT_EQ(result, VXGEO_UNDETERMINED);
+    }
 }
 
 TEST(PointList, FlagsThePointsInOrOnThePolygon) {

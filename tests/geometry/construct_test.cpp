@@ -4,6 +4,7 @@
 
 #include "support/allocation.hpp"
 #include "support/geometry.hpp"
+#include "support/null_arguments.hpp"
 #include "support/output.hpp"
 
 namespace {
@@ -136,6 +137,33 @@ TEST(Convert, AnArcBecomesItsDensifiedPolyline) {
     const st_curve& line = *vxgeo_have_curve(out.get());
     EXPECT_EQ(coords_text(coords_of(line)), coords_text(vertices_of(*vxgeo_have_curve(circle.get()))));
     EXPECT_EQ(line.direction, VXGEO_NO_DIRECTION);
+}
+
+TEST(Construct, RefusesNullPointers) {
+    owned_geometry point = geometry_from("Point(1 2)"), ring = geometry_from("Line(0 0, 4 0, 4 4, 0 0)"), out;
+    const geometry_list parts({"Line(0 0, 4 0, 4 4, 0 0)"});
+    st_coord coords[5] = {xy(0, 0), xy(4, 0), xy(4, 4), xy(0, 4), xy(0, 0)};
+    st_curve curve = blank_curve;
+    const mer box{0, 0, VXGEO_ZNULL, 1, 1, VXGEO_ZNULL};
+    const auto supply = [&]<class T>(std::type_identity<T>) -> T {
+        if constexpr (std::is_same_v<T, const spatialobject*>) return point.get();
+        if constexpr (std::is_same_v<T, spatialobject*>) return out.get();
+        if constexpr (std::is_same_v<T, const st_coord*> || std::is_same_v<T, st_coord*>) return coords;
+        if constexpr (std::is_same_v<T, const st_curve*>) return &primitives_of(*ring).front().body.curve;
+        if constexpr (std::is_same_v<T, st_curve*>) return &curve;
+        if constexpr (std::is_same_v<T, const nlst*>) return parts.get();
+        if constexpr (std::is_same_v<T, const mer*>) return &box;
+        return T{};
+    };
+    EXPECT_NULLS_REFUSED(vxgeo_make_point, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_make_polyline, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_make_apolyline, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_make_circulararc, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_make_circle, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_make_polygon, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_make_polygon_bylist, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_make_polygon_island_bylist, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_make_box, supply, nullptr);
 }
 
 }  // namespace

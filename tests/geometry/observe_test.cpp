@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "support/geometry.hpp"
+#include "support/null_arguments.hpp"
 
 namespace {
 
@@ -89,6 +90,43 @@ TEST(Observe, DynamicsAndCircles) {
         ASSERT_EQ(vxgeo_obs_center_radius(geometry_from(text).get(), &centre, &radius), 1);
         EXPECT_EQ(coords_text(centre), "1 2");
         EXPECT_DOUBLE_EQ(radius, 3);
+    }
+}
+
+// A null geometry is no error to an observer: it has no point, no curve and no envelope to tell of.
+TEST(Observe, RefusesANullPlaceForTheAnswer) {
+    owned_geometry point = geometry_from("Point(1 2 3)");
+    double number = 0;
+    float angle = 0;
+    uint32_t count = 0;
+    int flag = 0;
+    st_coord coord{};
+    const auto supply = [&]<class T>(std::type_identity<T>) -> T {
+        if constexpr (std::is_same_v<T, spatialobject*> || std::is_same_v<T, const spatialobject*>) return point.get();
+        if constexpr (std::is_same_v<T, double*>) return &number;
+        if constexpr (std::is_same_v<T, float*>) return &angle;
+        if constexpr (std::is_same_v<T, uint32_t*>) return &count;
+        if constexpr (std::is_same_v<T, int*>) return &flag;
+        if constexpr (std::is_same_v<T, st_coord*>) return &coord;
+        return T{};
+    };
+    constexpr size_t geometry = 0;
+    for (const auto observer : {vxgeo_obs_point_x, vxgeo_obs_point_y, vxgeo_obs_point_z, vxgeo_obs_point_dynamic_ori_x,
+                                vxgeo_obs_point_dynamic_ori_y, vxgeo_obs_llb_x, vxgeo_obs_llb_y, vxgeo_obs_llb_z,
+                                vxgeo_obs_urt_x, vxgeo_obs_urt_y, vxgeo_obs_urt_z, vxgeo_obs_cen_x, vxgeo_obs_cen_y,
+                                vxgeo_obs_cen_z, vxgeo_obs_ori_x, vxgeo_obs_ori_y, vxgeo_obs_ori_z}) {
+        expect_nulls_refused("a coordinate", observer, supply, 0, {geometry});
+    }
+    for (const auto observer : {vxgeo_obs_point_dynamic_xscale, vxgeo_obs_point_dynamic_yscale,
+                                vxgeo_obs_point_dynamic_rotation, vxgeo_obs_ori_rotation}) {
+        expect_nulls_refused("a scale or an angle", observer, supply, 0, {geometry});
+    }
+    for (const auto observer : {vxgeo_obs_nitems, vxgeo_obs_npolygons, vxgeo_obs_npaths, vxgeo_obs_ncurves,
+                                vxgeo_obs_npoints, vxgeo_obs_nsubcurves, vxgeo_obs_ncoords}) {
+        expect_nulls_refused("a count", observer, supply, 0, {geometry});
+    }
+    for (const auto observer : {vxgeo_obs_width, vxgeo_obs_height, vxgeo_obs_depth}) {
+        expect_nulls_refused("an extent", observer, supply, 0);
     }
 }
 

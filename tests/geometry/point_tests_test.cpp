@@ -1,6 +1,7 @@
 #include "geometry/point_tests.hpp"
 
 #include "support/geometry.hpp"
+#include "support/null_arguments.hpp"
 #include "support/output.hpp"
 
 namespace {
@@ -47,6 +48,29 @@ TEST(PointTests, AnOpenPathHasNoInside) {
     int where;
     EXPECT_EQ(reported_codes([&] { EXPECT_EQ(vxgeo_inside_coord_path(&p, vxgeo_have_path(g.get()), &where), 0); }),
               "UVX_6");
+}
+
+TEST(PointTests, RefuseNullPointers) {
+    owned_geometry square = geometry_from("Polygon(0 0, 4 0, 4 4, 0 4, 0 0)");
+    st_polygon& polygon = primitives_of(*square).front().body.polygon;
+    const st_coord point = xy(1, 1);
+    int answer = 0;
+    const auto supply = [&]<class T>(std::type_identity<T>) -> T {
+        if constexpr (std::is_same_v<T, const st_coord*>) return &point;
+        if constexpr (std::is_same_v<T, int*>) return &answer;
+        if constexpr (std::is_same_v<T, st_polygon*>) return &polygon;
+        if constexpr (std::is_same_v<T, st_path*>) return &polygon.exterior;
+        if constexpr (std::is_same_v<T, st_curve*>) return &curves_of(polygon.exterior).front();
+        if constexpr (std::is_same_v<T, const nlst*>) return curves_of(polygon.exterior).front().coords;
+        return T{};
+    };
+    EXPECT_NULLS_REFUSED(vxgeo_equals_coord_coord, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_touch_coord_polyline, supply, 0, {1});  // no vertices touch nothing
+    EXPECT_NULLS_REFUSED(vxgeo_touch_coord_curve, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_touch_coord_path, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_touch_coord_polygon, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_inside_coord_path, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_inside_coord_polygon, supply, 0);
 }
 
 }  // namespace

@@ -29,6 +29,28 @@ inline owned_geometry geometry_from(const std::string& text) {
 // A coordinate without z.
 constexpr st_coord xy(double x, double y) { return {x, y, VXGEO_ZNULL}; }
 
+// The geometry of the text with each x, y or z that equals `marker` set to `value`, copies of its vertices included,
+// and prepared again. It makes what the text language refuses, such as a NaN, which a stored blob may still hold.
+inline owned_geometry geometry_with(const std::string& text, double marker, double value) {
+    owned_geometry geometry = geometry_from(text);
+    const auto replace = [&](st_coord& p) {
+        for (double* const axis : {&p.x, &p.y, &p.z}) *axis = *axis == marker ? value : *axis;
+    };
+    const auto replace_all = [&](nlst* coords) {
+        for (st_coord& p : elements<st_coord>(coords)) replace(p);
+        return true;
+    };
+    for (st_geometric_primitive& primitive : primitives_of(*geometry)) {
+        if (primitive.type == VXGEO_POINT) replace(primitive.body.point.coord);
+        for_each_curve(primitive,
+                       [&](st_curve& curve) { return replace_all(curve.coords) && replace_all(curve.expanded); });
+        for_each_path(primitive, [&](st_path& path) { return replace_all(path.vertices); });
+    }
+    geometry->centroid = unset_coord;
+    vxgeo_prepare_geometry(geometry.get());
+    return geometry;
+}
+
 // "0 0, 1.5 0 7": nine digits, and a z only where there is one.
 inline std::string coords_text(std::span<const st_coord> coords) {
     std::ostringstream text;

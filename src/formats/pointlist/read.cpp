@@ -1,4 +1,6 @@
 // Reading point-list strings, with the lexer and the error codes of the text language.
+#include <cmath>
+
 #include "formats/text/lexer.hpp"
 #include "geometry/check.hpp"
 #include "geometry/records.hpp"
@@ -31,9 +33,10 @@ public:
     // A lexer that has met an error also answers with the end token, and has reported.
     bool finish() { return lex_.token == VXGEO_TOKEN_END ? !lex_.error : refuse(syntax_code::trailing_tokens); }
 
+    // A number too large for a double is out of range, as no geometry can use an infinite coordinate.
     bool unsigned_number(double& value) {
         value = lex_.number;
-        return accept(VXGEO_TOKEN_NUMBER) || refuse(syntax_code::number_expected);
+        return (std::isfinite(value) && accept(VXGEO_TOKEN_NUMBER)) || refuse(syntax_code::number_expected);
     }
 
     bool number(double& value) {

@@ -124,6 +124,7 @@ constexpr form forms[] = {
 }  // namespace
 
 int vxgeo_parse_dispatch(vxgeo_lex_state* lex, int16_t token, vxgeo_args* args, vxgeo_value* out) {
+    if (!report.given({{"args", args}, {"value", out}})) return 0;
     if (args->count <= VXGEO_MAX_ARGS) {
         constructor_call call{lex, token, {args->values, args->count}, *out};
         for (const form& candidate : forms) {

@@ -101,12 +101,14 @@ bool report_syntax(const reporter& source, raised_code code, vxgeo_lex_state* le
 }
 
 void vxgeo_lex_init(const char* text, vxgeo_lex_state* lex) {
+    if (!report.given({{"lex", lex}})) return;
     lex->start = lex->cursor = text ? text : "";
     lex->error = 0;
     lex->text[0] = '\0';
 }
 
 int16_t vxgeo_lex(vxgeo_lex_state* lex) {
+    if (!report.given({{"lex", lex}})) return VXGEO_TOKEN_END;
     lex->token = VXGEO_TOKEN_END;
     if (lex->error) return lex->token;
     lex->cursor = skip_blanks_and_comments(lex->cursor);

@@ -11,6 +11,8 @@
 //
 // Arithmetic needs its parentheses because "1 -2" is a coordinate. The one token of look-ahead is the lexer's current
 // token: each rule starts on its own first token and ends on the token after its last.
+#include <cmath>
+
 #include "formats/text/lexer.hpp"
 #include "formats/text/value.hpp"
 #include "geometry/check.hpp"
@@ -149,7 +151,13 @@ private:
         return vxgeo_parse_number(coord.y) && (!at_number() || vxgeo_parse_number(coord.z));
     }
 
+    // A number that is infinite or NaN, whether written so large or computed, is out of range: no geometry can use it.
     bool vxgeo_parse_number(double& out) {
+        if (!parse_signed_number(out)) return false;
+        return std::isfinite(out) || fail(syntax_code::number_expected);
+    }
+
+    bool parse_signed_number(double& out) {
         if (at(VXGEO_TOKEN_LEFT_PAREN)) {
             return nested(syntax_code::value_expected, [&] { return parse_bracketed(out); });
         }

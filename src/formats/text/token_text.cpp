@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr reporter report{"vxgeo_lex"};
+
 constexpr std::string_view end_of_input = "End of Input";
 
 // In the order of their codes, from 1 and from VXGEO_TOKEN_IDENTIFIER. The misspelt name is kept for callers.
@@ -91,6 +93,7 @@ char* describe_unused_code(vxgeo_lex_state& lex) {
 }  // namespace
 
 char* vxgeo_lex_token(vxgeo_lex_state* lex) {
+    if (!report.given({{"lex", lex}})) return nullptr;
     if (lex->token == VXGEO_TOKEN_END) return fill(lex->display, end_of_input);
     const std::string_view symbol = symbol_of(lex->token);
     const excerpt text(symbol.empty() ? lex->text : symbol);
@@ -105,6 +108,7 @@ char* vxgeo_lex_token(vxgeo_lex_state* lex) {
 }
 
 char* vxgeo_lex_stoken(vxgeo_lex_state* lex) {
+    if (!report.given({{"lex", lex}})) return nullptr;
     if (!is_in_range(lex->token)) return fill(lex->display, "*Unknown*");
     const std::string_view name = name_of(lex->token), symbol = symbol_of(lex->token);
     const excerpt text(lex->text);
@@ -118,6 +122,7 @@ char* vxgeo_lex_stoken(vxgeo_lex_state* lex) {
 }
 
 char* vxgeo_lex_where(vxgeo_lex_state* lex) {
+    if (!report.given({{"lex", lex}})) return nullptr;
     constexpr ptrdiff_t reach = 20;
     const char* const first = lex->cursor - std::min(reach, lex->cursor - lex->start);
     const char* end = lex->cursor;

@@ -106,6 +106,7 @@ bool move_into_list_value(vxgeo_lex_state* lex, vxgeo_value& list, vxgeo_value& 
 }
 
 int vxgeo_parse_cast(vxgeo_lex_state* lex, spatialobject* out, vxgeo_value* value) {
+    if (!report.given({{"so", out}, {"value", value}})) return 0;
     if (!move_into_geometry(lex, *value, *out)) return 0;
     if (is_unset(out->centroid) && count_of(out->primitives) == 1) {
         out->centroid = centroid_of(primitives_of(*out).front());

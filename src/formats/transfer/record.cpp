@@ -15,7 +15,7 @@ bool has_room(const unsigned char* cursor, const unsigned char* end, ptrdiff_t w
 template <class Number>
 const unsigned char* decode(Number* value, const unsigned char* cursor, const unsigned char* end,
                             const char* function = __builtin_FUNCTION()) {
-    if (!cursor) return nullptr;
+    if (!cursor || !transfer_report.given({{"value", value}}, function)) return nullptr;
     *value = 0;
     if (!has_room(cursor, end, sizeof(Number), function)) return nullptr;
     load_numbers(cursor, std::endian::little, *value);
@@ -25,6 +25,7 @@ const unsigned char* decode(Number* value, const unsigned char* cursor, const un
 template <class Number>
 unsigned char* encode(const Number* value, unsigned char* cursor, unsigned char* end,
                       const char* function = __builtin_FUNCTION()) {
+    if (!transfer_report.given({{"value", value}, {"cursor", cursor}}, function)) return nullptr;
     if (!has_room(cursor, end, sizeof(Number), function)) return end;
     store_numbers(cursor, *value);
     return cursor;

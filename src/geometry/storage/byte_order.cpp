@@ -1,18 +1,25 @@
 // The exported byte-order layer.
 #include "geometry/storage/byte_order.hpp"
 
+#include "runtime/report.hpp"
 #include "vxgeo/stream.h"
 
 namespace {
 
+constexpr reporter report{"vxgeo_port"};
+
 template <size_t Width>
-const unsigned char* decode(const unsigned char* source, void* value, std::endian order = std::endian::little) {
+const unsigned char* decode(const unsigned char* source, void* value, std::endian order = std::endian::little,
+                            const char* function = __builtin_FUNCTION()) {
+    if (!report.given({{"source", source}, {"value", value}}, function)) return nullptr;
     copy_number<Width>(value, source, order);
     return source + Width;
 }
 
 template <size_t Width>
-unsigned char* encode(unsigned char* target, const void* value, std::endian order = std::endian::little) {
+unsigned char* encode(unsigned char* target, const void* value, std::endian order = std::endian::little,
+                      const char* function = __builtin_FUNCTION()) {
+    if (!report.given({{"target", target}, {"value", value}}, function)) return nullptr;
     copy_number<Width>(target, value, order);
     return target + Width;
 }

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr reporter report{"vxgeo_unpack01"};
+
 bool bad_character(const char* reader = __builtin_FUNCTION()) { return pack_report.bad_argument("b", reader); }
 
 // ---- Fields
@@ -301,6 +303,7 @@ bool vxgeo_unpack02_envelope(vxgeo_blob& in, mer& envelope) {
 }
 
 int vxgeo_unpack01_envelope(vxgeo_blob* stream, mer* envelope) {
+    if (!report.given({{"stream", stream}, {"envelope", envelope}})) return 0;
     int32_t csid;
     char assembled;
     return unpack01_csid(*stream, csid) && read_stored(*stream, assembled) && unpack_envelope_alone(*stream, *envelope);

@@ -64,6 +64,7 @@ TEST(PointList, FaultsGetTheirCodes) {
     const std::tuple<list_kind, const char*, const char*> cases[] = {
         {point, "1,2", "UVX2C"},
         {point, "(1,+2)", "UVX2A"},
+        {point, "(1,-1e999)", "UVX2A"},
         {point, "(1 2)", "UVX2Z"},
         {point, "(1,2", "UVX2B"},
         {point, "(1,2) x", "UVX2Q"},

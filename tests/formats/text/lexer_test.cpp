@@ -1,3 +1,4 @@
+#include "support/null_arguments.hpp"
 #include "support/output.hpp"
 #include "vxgeo/text_parts.h"
 
@@ -50,6 +51,23 @@ TEST(Lexer, DescribesItsTokenAndPlace) {
     EXPECT_STREQ(vxgeo_lex_token(&lex), "* Programming Error on token 40 *");
     lex.token = -1;
     EXPECT_STREQ(vxgeo_lex_token(&lex), "*Unknown* [ 2.50 ]");
+}
+
+TEST(Lexer, RefusesANullState) {
+    vxgeo_lex_state lex;
+    const auto supply = [&]<class T>(std::type_identity<T>) -> T {
+        if constexpr (std::is_same_v<T, vxgeo_lex_state*>) {
+            vxgeo_lex_init("Point(1 2)", &lex);
+            return &lex;
+        }
+        if constexpr (std::is_same_v<T, const char*>) return "Point(1 2)";
+        return T{};
+    };
+    EXPECT_NULLS_REFUSED(vxgeo_lex_init, supply, nullptr, {0});  // a null text is an empty one
+    EXPECT_NULLS_REFUSED(vxgeo_lex, supply, int16_t{VXGEO_TOKEN_END});
+    for (const auto describe : {vxgeo_lex_token, vxgeo_lex_stoken, vxgeo_lex_where}) {
+        expect_nulls_refused("a description", describe, supply, nullptr);
+    }
 }
 
 }  // namespace

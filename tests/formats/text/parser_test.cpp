@@ -3,6 +3,7 @@
 #include "formats/text/value.hpp"
 #include "support/allocation.hpp"
 #include "support/geometry.hpp"
+#include "support/null_arguments.hpp"
 #include "support/output.hpp"
 
 namespace {
@@ -58,6 +59,11 @@ TEST(Parser, RefusesBadTextWithItsCodeAndAnEmptyGeometry) {
     const std::pair<std::string, const char*> cases[] = {
         {"Point(-(2))", "UVX2A"},
         {"Spatial(Point(1 1), 1e30)", "UVX2A"},
+        {"Point(1e999 0)", "UVX2A"},
+        {"Line(0 0, 1 -1e999)", "UVX2A"},
+        {"Point((1/0), 0)", "UVX2A"},
+        {"Point(0 (sqrt(-1)))", "UVX2A"},
+        {"Circle(0, 0, (1e300 * 1e300))", "UVX2A"},
         {"Point(1 2 3 4)", "UVX2B"},
         {"Point(1,", "UVX2B"},
         {"Point((2^3), 1)", "UVX2R UVX2B"},
@@ -142,6 +148,23 @@ TEST(Dispatch, ANamedConstructorMovesItsArgumentsIntoItsResult) {
     EXPECT_EQ(args.values[0].as.list, nullptr);
     EXPECT_EQ(coords_text(path->as.path.centroid), "5 5");
     EXPECT_EQ(coords_text(coords_of(curves_of(path->as.path).front())), "0 0, 4 0, 0 4");
+}
+
+// Without a lexer, a report only lacks the place in the text.
+TEST(Parser, EntriesRefuseNullPointers) {
+    owned_geometry out;
+    owned_value value;
+    vxgeo_args args{};
+    const auto supply = [&]<class T>(std::type_identity<T>) -> T {
+        if constexpr (std::is_same_v<T, spatialobject*>) return out.get();
+        if constexpr (std::is_same_v<T, vxgeo_value*>) return value.get();
+        if constexpr (std::is_same_v<T, vxgeo_args*>) return &args;
+        return T{};
+    };
+    constexpr size_t lexer = 0;
+    EXPECT_NULLS_REFUSED(vxgeo_parse_cast, supply, 0, {lexer});
+    EXPECT_NULLS_REFUSED(vxgeo_parse_dispatch, supply, 0, {lexer});
+    EXPECT_NULLS_REFUSED(vxgeo_polygon_lpp, supply, 0, {lexer});  // as every constructor, through the dispatch
 }
 
 }  // namespace

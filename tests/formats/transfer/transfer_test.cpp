@@ -2,6 +2,7 @@
 
 #include "support/allocation.hpp"
 #include "support/blobs.hpp"
+#include "support/null_arguments.hpp"
 
 namespace {
 
@@ -212,6 +213,26 @@ TEST(Transfer, DamageAndLackOfMemoryAreSurvived) {
             EXPECT_EQ(read, has_primitives(geometry.get()));
         });
     }
+}
+
+// A decoding given no cursor passes that on without a report, so that a chain of them stops at its first failure.
+TEST(Transfer, FieldsRefuseNullPointers) {
+    alignas(double) unsigned char storage[16] = {};
+    const auto supply = [&]<class T>(std::type_identity<T>) -> T {
+        if constexpr (std::is_pointer_v<T>) return reinterpret_cast<T>(storage);
+        return T{};
+    };
+    constexpr size_t cursor = 1, end = 2;
+    EXPECT_NULLS_REFUSED(mxtran_decode_uc1, supply, nullptr, {cursor, end});
+    EXPECT_NULLS_REFUSED(mxtran_decode_i2, supply, nullptr, {cursor, end});
+    EXPECT_NULLS_REFUSED(mxtran_decode_ui2, supply, nullptr, {cursor, end});
+    EXPECT_NULLS_REFUSED(mxtran_decode_i4, supply, nullptr, {cursor, end});
+    EXPECT_NULLS_REFUSED(mxtran_decode_f8, supply, nullptr, {cursor, end});
+    EXPECT_NULLS_REFUSED(mxtran_encode_uc1, supply, nullptr, {end});
+    EXPECT_NULLS_REFUSED(mxtran_encode_i2, supply, nullptr, {end});
+    EXPECT_NULLS_REFUSED(mxtran_encode_ui2, supply, nullptr, {end});
+    EXPECT_NULLS_REFUSED(mxtran_encode_i4, supply, nullptr, {end});
+    EXPECT_NULLS_REFUSED(mxtran_encode_f8, supply, nullptr, {end});
 }
 
 }  // namespace

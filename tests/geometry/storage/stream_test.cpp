@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/bytes.hpp"
+#include "support/null_arguments.hpp"
 
 namespace {
 
@@ -51,6 +52,58 @@ TEST(ByteOrder, IsLittleEndianAtAnyAlignment) {
     uint32_t read = 0;
     EXPECT_EQ(vxgeo_port_decode_ui4(buffer + 3, &read), buffer + 7);
     EXPECT_EQ(read, wide);
+}
+
+TEST(Stream, RefusesNullPointers) {
+    unsigned char bytes[64] = {sizeof bytes};
+    vxgeo_blob stream{};
+    double value[2] = {};
+    void* copy = nullptr;
+    uint32_t size = 0;
+    const auto supply = [&]<class T>(std::type_identity<T>) -> T {
+        if constexpr (std::is_same_v<std::remove_const_t<std::remove_pointer_t<T>>, vxgeo_blob>) {
+            vxgeo_blob_open(&stream, bytes);
+            return &stream;
+        } else if constexpr (std::is_same_v<T, void**>) {
+            return &copy;
+        } else if constexpr (std::is_same_v<T, uint32_t*>) {
+            return &size;
+        } else if constexpr (std::is_same_v<std::remove_const_t<std::remove_pointer_t<T>>, unsigned char>) {
+            return bytes;
+        } else if constexpr (std::is_pointer_v<T>) {
+            return value;
+        } else {
+            return T{};
+        }
+    };
+    EXPECT_NULLS_REFUSED(vxgeo_blob_alloc, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_blob_close, supply, nullptr);
+    EXPECT_NULLS_REFUSED(vxgeo_blob_free, supply, nullptr);
+    EXPECT_NULLS_REFUSED(vxgeo_blob_open, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_blob_get_size, supply, 0u);
+    EXPECT_NULLS_REFUSED(vxgeo_blob_seek, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_blob_tell, supply, 0u);
+    EXPECT_NULLS_REFUSED(vxgeo_blob_done, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_blob_read_bulk, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_blob_write_bulk, supply, 0);
+    for (const auto read : {vxgeo_blob_read_uc1, vxgeo_blob_read_uc4, vxgeo_blob_read_f4, vxgeo_blob_read_i4,
+                            vxgeo_blob_read_ui4, vxgeo_blob_read_f8}) {
+        expect_nulls_refused("a read", read, supply, 0);
+    }
+    for (const auto write : {vxgeo_blob_write_uc1, vxgeo_blob_write_uc4, vxgeo_blob_write_f4, vxgeo_blob_write_i4,
+                             vxgeo_blob_write_ui4, vxgeo_blob_write_f8}) {
+        expect_nulls_refused("a write", write, supply, 0);
+    }
+    for (const auto decode :
+         {vxgeo_port_decode_uc1, vxgeo_port_decode_uc4, vxgeo_port_decode_i2, vxgeo_port_decode_ui2,
+          vxgeo_port_decode_i4, vxgeo_port_decode_ui4, vxgeo_port_decode_f4, vxgeo_port_decode_f8}) {
+        expect_nulls_refused("a decoding", decode, supply, nullptr);
+    }
+    for (const auto encode :
+         {vxgeo_port_encode_uc1, vxgeo_port_encode_uc4, vxgeo_port_encode_i2, vxgeo_port_encode_ui2,
+          vxgeo_port_encode_i4, vxgeo_port_encode_ui4, vxgeo_port_encode_f4, vxgeo_port_encode_f8}) {
+        expect_nulls_refused("an encoding", encode, supply, nullptr);
+    }
 }
 
 }  // namespace
