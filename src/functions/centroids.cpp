@@ -27,7 +27,8 @@ std::optional<double> simple_exterior_area(st_geometric_primitive& primitive) {
 
 int func_centroid(spatialobject* g, spatialobject* out) {
     if (!g || !out) return 0;
-    if (is_unset(g->centroid) && (!vxgeo_envelop_geometry(*g) || is_unset(g->centroid))) {
+    if (!has_finite_coordinates(*g) ||
+        (is_unset(g->centroid) && (!vxgeo_envelop_geometry(*g) || is_unset(g->centroid)))) {
         return function_name("func_centroid").bad_argument("so1");
     }
     const st_coord centroid = g->centroid;
@@ -40,6 +41,7 @@ int func_center_of_gravity(spatialobject* g, spatialobject* out) {
         reset_output(*out, g->csid);
         return 0;
     }
+    if (!has_finite_coordinates(*g)) return function_name("func_center_of_gravity").bad_argument("so1");
 
     // Moments are taken about the first ring's centre, which keeps the digits that map coordinates would lose.
     std::optional<st_coord> origin;

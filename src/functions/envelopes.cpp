@@ -38,7 +38,10 @@ void grow_if_flat(mer& box, Compare is_below) {
 int output_envelope(spatialobject* g, spatialobject* out, void (*grow)(mer&)) {
     constexpr function_name function = source;
     if (!out) return function.bad_argument("so_result");
-    if (!g || (is_unset(g->llb) && !vxgeo_envelop_geometry(*g))) return function.bad_argument("so1");
+    // A box round a coordinate that is no number would be one too.
+    if (!g || !has_finite_coordinates(*g) || (is_unset(g->llb) && !vxgeo_envelop_geometry(*g))) {
+        return function.bad_argument("so1");
+    }
     if (is_unset(g->llb)) {
         reset_output(*out, 0);
         return 1;
@@ -61,7 +64,9 @@ mer enclosing_box(const mer& a, const mer& b) {
 bool enclose_all(function_name function, std::span<spatialobject> geometries, std::optional<mer>& box) {
     for (spatialobject& geometry : geometries) {
         const bool counts = has_primitives(&geometry);
-        if (counts && is_unset(geometry.llb) && !vxgeo_envelop_geometry(geometry)) return function.bad_argument("lst");
+        const bool enclosable =
+            has_finite_coordinates(geometry) && (!is_unset(geometry.llb) || vxgeo_envelop_geometry(geometry));
+        if (counts && !enclosable) return function.bad_argument("lst");
         if (!function.check_csid(geometry, geometries.front())) return false;
         if (!counts || is_unset(geometry.llb)) continue;
         box = box ? enclosing_box(*box, envelope_of(geometry)) : envelope_of(geometry);

@@ -1,5 +1,7 @@
 // The functions that build a geometry from another without the engine: pieces, boxes, points, copies and filters.
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "support/allocation.hpp"
 #include "support/geometry.hpp"
@@ -170,6 +172,22 @@ TEST(Centroids, FailForWhatHasNone) {
     EXPECT_EQ(reported_codes([&] { EXPECT_EQ(func_centroid(empty.get(), out.get()), 0); }), "UVX_1");
     for (const char* text : {polyline, "Polygon(0 0, 3 2, 3 0, 0 1, 0 0)"}) {
         EXPECT_EQ(func_center_of_gravity(geometry_from(text).get(), out.get()), 0) << text;
+    }
+}
+
+// A point or a box computed from a coordinate that is no number would be no answer.
+TEST(Centroids, AndEnvelopesRefuseACoordinateThatIsNoFiniteNumber) {
+    for (const double number : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        owned_geometry hostile = geometry_with("Polygon(Points(0 0, 10 0, 99 10, 0 0))", 99, number), out;
+        for (const auto function : {func_centroid, func_center_of_gravity, func_envelope, func_envelope_mm}) {
+            EXPECT_EQ(reported_codes([&] { EXPECT_EQ(function(hostile.get(), out.get()), 0); }), "UVX_1");
+        }
+        owned_list<spatialobject> list;
+        ASSERT_TRUE(list.append(*hostile));
+        int result = -9;
+        EXPECT_EQ(reported_codes([&] { EXPECT_EQ(func_boundingbox_bylist(list.get(), out.get(), &result), 1); }),
+                  "UVX_1");
+        EXPECT_EQ(result, VXGEO_UNDETERMINED);
     }
 }
 
