@@ -28,15 +28,27 @@ struct stretch_tree {
         for (size_t node = first_leaf - 1; node > 0; --node) boxes[node] = united(boxes[2 * node], boxes[2 * node + 1]);
     }
 
-    // Appends what stands for the node's segments, which begin at vertex `first`, without that vertex.
-    template <class List>
-    bool shorten(size_t node, size_t first, size_t segments, const box2d& window, List& out) const {
+    // Hands `take` the vertices that stand for the node's segments, which begin at vertex `first`, without that
+    // vertex: the last vertex of a stretch whose box is clear of the window, or else each of its own. Stops when
+    // `take` answers false, and answers whether it went to the end.
+    template <class Take>
+    bool visit(size_t node, size_t first, size_t segments, const box2d& window, Take& take) const {
         if (first >= last_vertex()) return true;
         const size_t last = std::min(first + segments, last_vertex());
-        if (!boxes_meet(boxes[node], window)) return out.append(vertices[last]);
-        if (segments == leaf_segments) return out.append_all(vertices.subspan(first + 1, last - first));
+        if (!boxes_meet(boxes[node], window)) return take(vertices[last]);
+        if (segments == leaf_segments) {
+            for (size_t i = first + 1; i <= last; ++i) {
+                if (!take(vertices[i])) return false;
+            }
+            return true;
+        }
         const size_t half = segments / 2;
-        return shorten(2 * node, first, half, window, out) && shorten(2 * node + 1, first + half, half, window, out);
+        return visit(2 * node, first, half, window, take) && visit(2 * node + 1, first + half, half, window, take);
+    }
+
+    template <class Take>
+    bool visit_all(const st_coord& point, double reach, Take take) const {
+        return take(vertices.front()) && visit(1, 0, leaves() * leaf_segments, widened(box_of(point), 2 * reach), take);
     }
 };
 
@@ -44,25 +56,43 @@ struct stretch_tree {
 
 std::optional<std::span<const gx_te_coord>> ring_locator::shortened_for(const gx_te_chain& ring, const st_coord& point,
                                                                         double reach) {
+    const std::optional<box2d*> tree = tree_for(ring);
+    if (!tree) return std::nullopt;
+    if (!*tree) return coords_of(ring);
+    shortened_.clear();
+    const auto keep = [&](const gx_te_coord& vertex) { return shortened_.append(vertex); };
+    if (!stretch_tree{coords_of(ring), *tree}.visit_all(point, reach, keep)) return std::nullopt;
+    return shortened_.span();
+}
+
+std::optional<region_relation> ring_locator::locate(const gx_te_chain& ring, const st_coord& point, double tol) {
+    const std::optional<box2d*> tree = tree_for(ring);
+    if (!tree) return std::nullopt;
+    if (!*tree) return locate_in_ring(point, coords_of(ring), tol);
+    ring_crossings crossings(point, tol);
+    const gx_te_coord* from = nullptr;
+    const auto take = [&](const gx_te_coord& to) {
+        const bool goes_on = !from || crossings.take(*from, to);
+        from = &to;
+        return goes_on;
+    };
+    stretch_tree{coords_of(ring), *tree}.visit_all(point, tol, take);
+    return crossings.relation();
+}
+
+std::optional<box2d*> ring_locator::tree_for(const gx_te_chain& ring) {
     const std::span<const gx_te_coord> vertices = coords_of(ring);
-    if (vertices.size() < least_tree_vertices) return vertices;
+    if (vertices.size() < least_tree_vertices) return nullptr;
 
     const uint32_t row = static_cast<uint32_t>(ring.id);
     if (row >= records_.size() && !records_.resize(uint64_t{row} + 1)) return std::nullopt;
     ring_record& record = records_[row];
     if (record.queries < plain_queries) {
         ++record.queries;
-        return vertices;
+        return nullptr;
     }
     if (record.queries == plain_queries && !plant_tree(vertices, record)) return std::nullopt;
-
-    const stretch_tree tree{vertices, &boxes_[record.tree]};
-    shortened_.clear();
-    if (!shortened_.append(vertices.front()) ||
-        !tree.shorten(1, 0, tree.leaves() * leaf_segments, widened(box_of(point), 2 * reach), shortened_)) {
-        return std::nullopt;
-    }
-    return shortened_.span();
+    return &boxes_[record.tree];
 }
 
 bool ring_locator::plant_tree(std::span<const gx_te_coord> vertices, ring_record& record) {

@@ -16,12 +16,18 @@ public:
     std::optional<std::span<const gx_te_coord>> shortened_for(const gx_te_chain& ring, const st_coord& point,
                                                               double reach);
 
+    // Where the point lies relative to the ring, as `locate_in_ring` answers for the whole ring, but without looking at
+    // stretches of it that are clear of the point; nothing without memory.
+    std::optional<region_relation> locate(const gx_te_chain& ring, const st_coord& point, double tol);
+
 private:
     struct ring_record {
         uint32_t queries = 0;
         uint32_t tree = 0;  // its first row in boxes_, once it has been asked about often enough
     };
 
+    // The boxes of the ring's tree; null while it goes without one, nothing without memory. Counts the query.
+    std::optional<box2d*> tree_for(const gx_te_chain& ring);
     bool plant_tree(std::span<const gx_te_coord> vertices, ring_record& record);
 
     scratch_list<ring_record, 1> records_;  // by chain id
