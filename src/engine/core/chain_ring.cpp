@@ -63,7 +63,8 @@ region_relation ring_crossings::relation() const {
 
 region_relation locate_in_ring(const st_coord& point, std::span<const gx_te_coord> ring, double tol) {
     ring_crossings crossings(point, tol);
-    for (size_t i = 1; i < ring.size() && crossings.take(ring[i - 1], ring[i]); ++i) {
+    for (size_t i = 1; i < ring.size(); ++i) {
+        if (!crossings.take(ring[i - 1], ring[i])) break;
     }
     return crossings.relation();
 }
