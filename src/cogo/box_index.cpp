@@ -20,6 +20,9 @@ double centre_of(double low, double high) {
     return std::isfinite(centre) ? centre : 0;
 }
 
+// Half the perimeter.
+double girth(const box2d& box) { return (box.xmax - box.xmin) + (box.ymax - box.ymin); }
+
 // Arranges the items so that each run of `group` of them, and of its eighths in turn, lies close together.
 void arrange(std::span<placed_row> items, size_t group, size_t fan_out) {
     while (group >= items.size()) group /= fan_out;
@@ -70,8 +73,26 @@ bool box_index::group_by_position() {
     return true;
 }
 
+// Grouping by position gives g groups in a square of side s a girth of about 2 s / sqrt(g) each; rows that lie in order
+// come within a small multiple of that.
+bool box_index::lies_in_order() const {
+    const uint32_t count = size(), groups = (count + fan_out - 1) / fan_out;
+    box2d all = empty_box;
+    double girths = 0;
+    for (uint32_t first = 0; first < count; first += fan_out) {
+        box2d group = empty_box;
+        for (uint32_t row = first; row < std::min(first + fan_out, count); ++row) group = united(group, boxes_[row]);
+        girths += girth(group);
+        all = united(all, group);
+    }
+    constexpr double girth_allowance = 4;
+    return girths <= girth_allowance * girth(all) * std::sqrt(groups);
+}
+
 bool box_index::pack(box_layout layout) {
-    if (layout == box_layout::scattered && size() >= least_count_to_group && !group_by_position()) {
+    const bool groups =
+        layout == box_layout::scattered || (layout == box_layout::scattered_unless_in_order && !lies_in_order());
+    if (groups && size() >= least_count_to_group && !group_by_position()) {
         level_start_[1] = 0;
         return false;
     }

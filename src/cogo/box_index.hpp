@@ -53,6 +53,8 @@ enum class box_layout {
     sequential,
     // Rows lie anywhere and are grouped by position. Visits come in no particular order.
     scattered,
+    // Rows may lie in order already, and are grouped by position unless they do. Visits come in no particular order.
+    scattered_unless_in_order,
 };
 
 class box_index {
@@ -162,6 +164,7 @@ private:
     bool allocate(size_t count);
     bool pack(box_layout layout);
     bool group_by_position();
+    bool lies_in_order() const;
 
     uint32_t width(uint32_t level) const { return level_start_[level + 1] - level_start_[level]; }
     node root() const { return {top_level_, 0}; }

@@ -5,10 +5,12 @@
 //         boundary   run        run        a's boundary less b
 //         exterior   b less a   b's boundary less a     always an area
 //
-// A "run" is an engine run that intersects the two parts; the dimension of what it leaves is the cell.
+// A "run" is an engine run that intersects the two parts; the dimension of what it leaves is the cell. A cell that a
+// point proves to be an area needs neither a run nor a difference.
 #include <optional>
 
 #include "engine/core/relate_mask.hpp"
+#include "functions/area_witness.hpp"
 #include "functions/engine_call.hpp"
 #include "geometry/records.hpp"
 #include "vxgeo/operators.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-enum class part : size_t { interior, boundary, exterior };
+using part = relate_part;
 
 constexpr part own_parts[] = {part::interior, part::boundary};
 
@@ -72,22 +74,46 @@ int match_cell(int32_t wanted, Compute compute) {
     return dimension ? gx_te_relate_mask_match(wanted, *dimension) : int{VXGEO_UNDETERMINED};
 }
 
-int match_shared_cells(spatialobject& a, spatialobject& b, const relate_mask& pattern) {
+// The two operands, and a witness of shared areas that is made when a cell first asks for one.
+class operand_pair {
+public:
+    operand_pair(spatialobject& first, spatialobject& second) : a(first), b(second) {}
+
+    // The dimension of a cell: an area where a witness shows one, else as computed.
+    template <class Compute>
+    std::optional<int32_t> dimension(part of_a, part of_b, Compute compute) {
+        if (of_a == part::boundary || of_b == part::boundary) return compute();
+        if (!witness_) witness_.emplace(a, b);
+        return witness_->finds_area(of_a, of_b) ? std::optional(relate_surfaces) : compute();
+    }
+
+    spatialobject &a, &b;
+
+private:
+    std::optional<area_witness> witness_;
+};
+
+int match_shared_cells(operand_pair& pair, const relate_mask& pattern) {
     for (const part of_a : own_parts) {
         for (const part of_b : own_parts) {
-            const int answer =
-                match_cell(cell_of(pattern, of_a, of_b), [&] { return shared_dimension(a, of_a, b, of_b); });
+            const int answer = match_cell(cell_of(pattern, of_a, of_b), [&] {
+                return pair.dimension(of_a, of_b, [&] { return shared_dimension(pair.a, of_a, pair.b, of_b); });
+            });
             if (answer != VXGEO_TRUE) return answer;
         }
     }
     return VXGEO_TRUE;
 }
 
-int match_exterior_cells(spatialobject& a, spatialobject& b, const relate_mask& pattern) {
+int match_exterior_cells(operand_pair& pair, const relate_mask& pattern) {
     for (const part own : own_parts) {
-        int answer = match_cell(cell_of(pattern, own, part::exterior), [&] { return outside_dimension(a, own, b); });
+        int answer = match_cell(cell_of(pattern, own, part::exterior), [&] {
+            return pair.dimension(own, part::exterior, [&] { return outside_dimension(pair.a, own, pair.b); });
+        });
         if (answer != VXGEO_TRUE) return answer;
-        answer = match_cell(cell_of(pattern, part::exterior, own), [&] { return outside_dimension(b, own, a); });
+        answer = match_cell(cell_of(pattern, part::exterior, own), [&] {
+            return pair.dimension(part::exterior, own, [&] { return outside_dimension(pair.b, own, pair.a); });
+        });
         if (answer != VXGEO_TRUE) return answer;
     }
     return gx_te_relate_mask_match(cell_of(pattern, part::exterior, part::exterior), relate_surfaces);
@@ -95,9 +121,10 @@ int match_exterior_cells(spatialobject& a, spatialobject& b, const relate_mask& 
 
 // Callers tell the two kinds of failure apart: a failed RELATE run is an answer, a failed difference returns 0.
 int pred_relate_execute(spatialobject& a, spatialobject& b, const relate_mask& pattern, int* result) {
-    *result = match_shared_cells(a, b, pattern);
+    operand_pair pair(a, b);
+    *result = match_shared_cells(pair, pattern);
     if (*result != VXGEO_TRUE) return 1;
-    *result = match_exterior_cells(a, b, pattern);
+    *result = match_exterior_cells(pair, pattern);
     return *result != VXGEO_UNDETERMINED;
 }
 

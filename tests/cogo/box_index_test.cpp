@@ -39,7 +39,8 @@ pair_set meeting_pairs(const std::vector<box2d>& a, const std::vector<box2d>& b,
 
 TEST(BoxIndex, FindsWhatThePlainLoopsFind) {
     std::mt19937 random(1);
-    for (const box_layout layout : {box_layout::sequential, box_layout::scattered}) {
+    for (const box_layout layout :
+         {box_layout::sequential, box_layout::scattered, box_layout::scattered_unless_in_order}) {
         for (const size_t count : {0u, 1u, 2u, 8u, 9u, 64u, 65u, 600u}) {
             const auto a = random_boxes(count, 0, random), b = random_boxes(70, 0, random);
             const box_index index = index_of(a, layout);

@@ -12,6 +12,7 @@
 #include "support/engine.hpp"
 #include "support/geometry.hpp"
 #include "vxgeo/operators.h"
+#include "vxgeo/predicates.h"
 #include "vxgeo/storage.h"
 
 namespace {
@@ -299,6 +300,29 @@ void check_needle(const frame& where, uint32_t seed) {
                       draw.needle_along(ring, narrower_than_the_tolerance));
 }
 
+// Where interiors, or an interior and the other's exterior, share an area, the overlay that keeps what they share has
+// one, and the relate matrix says so.
+void check_relate_areas(const frame& where, uint32_t seed) {
+    sketch draw(where, seed);
+    const std::string first = draw.polygon(), second = seed % 5 == 0 ? first : draw.polygon();
+    SCOPED_TRACE(first + "\n" + second);
+    owned_geometry a = geometry_from(first), b = geometry_from(second);
+    const auto has_area = [](const owned_geometry& out) { return vxgeo_scan_geometry(*out).polygons > 0; };
+    const struct {
+        const char* pattern;
+        bool area;
+    } cells[] = {
+        {"2********", has_area(output_of(func_geometry_intersect, a.get(), b.get()))},
+        {"**2******", has_area(output_of(func_geometry_difference, a.get(), b.get()))},
+        {"******2**", has_area(output_of(func_geometry_difference, b.get(), a.get()))},
+    };
+    for (const auto& cell : cells) {
+        int result = VXGEO_UNDETERMINED;
+        EXPECT_EQ(pred_relate(a.get(), b.get(), cell.pattern, &result), 1) << cell.pattern;
+        EXPECT_EQ(result, cell.area ? VXGEO_TRUE : VXGEO_FALSE) << cell.pattern;
+    }
+}
+
 void check_divided_line(const frame& where, uint32_t seed) {
     sketch draw(where, seed);
     const std::string line_text = draw.line(), polygon_text = draw.polygon();
@@ -509,6 +533,7 @@ void for_each_frame_and_seed(uint32_t seeds, void (*check)(const frame&, uint32_
 
 TEST(Invariants, AreasAddUpInEitherOrderAndWhenResultsAreFedBack) { for_each_frame_and_seed(30, check_overlays); }
 TEST(Invariants, AreasAddUpBesideANeedleAlongAnEdge) { for_each_frame_and_seed(60, check_needle); }
+TEST(Invariants, RelateTellsTheSharedAreasThatTheOverlaysLeave) { for_each_frame_and_seed(30, check_relate_areas); }
 TEST(Invariants, ThePiecesOfALineMakeUpTheLine) { for_each_frame_and_seed(30, check_divided_line); }
 TEST(Invariants, ParcelsDissolveToTheirOutline) { for_each_frame_and_seed(1, check_coverage); }
 TEST(Invariants, ParcelsDissolveToTheirOutlineWithCurvesKept) {

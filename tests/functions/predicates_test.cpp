@@ -32,6 +32,9 @@ TEST(Relate, FindsEveryCell) {
         {"Box(0 0, 1 1)", "Box(1 1, 2 2)", "FF2F01212"},
         {"Box(1 1, 2 2)", "Box(0 0, 3 3)", "2FF1FF212"},
         {"Box(0 0, 1 1)", "Box(0 0, 1 1)", "2FFF1FFF2"},
+        {"Polygon(Box(0 0, 9 9), Box(1 1, 8 8))", "Box(2 2, 7 7)", "FF2FF1212"},  // in a hole
+        {"Polygon(0 0, 10 6, 0 6, 10 0, 5 9, 0 0)", "Box(4.5 4.5, 5.5 5.5)",
+         "FF2FF1212"},  // where a star's ring winds twice
         {"Line(0 0, 2 2)", "Line(0 2, 2 0)", "0F1FF0102"},
         {"Line(0 0, 2 0)", "Line(1 0, 1 1)", "F01FF0102"},
         {"Line(0 0, 1 1, 0 2, 0 0)", "Line(-1 0, 1 0)", "0F1FFF102"},

@@ -42,21 +42,31 @@ segment_contact contact_of(double x1, double y1, double x2, double y2, double to
 
 }  // namespace
 
-region_relation locate_in_ring(const st_coord& point, std::span<const gx_te_coord> ring, double tol) {
-    bool odd_left = false, odd_right = false;
-    for (size_t i = 1; i < ring.size(); ++i) {
-        const double y1 = ring[i - 1].y - point.y, y2 = ring[i].y - point.y;
-        if ((y1 > tol && y2 > tol) || (y1 < -tol && y2 < -tol)) continue;
-        switch (contact_of(ring[i - 1].x - point.x, y1, ring[i].x - point.x, y2, tol)) {
-            case segment_contact::on_vertex: return region_relation::on_vertex;
-            case segment_contact::on_edge: return region_relation::on_edge;
-            case segment_contact::crosses_left: odd_left = !odd_left; break;
-            case segment_contact::crosses_right: odd_right = !odd_right; break;
-            case segment_contact::none: break;
-        }
+bool ring_crossings::take(const st_coord& from, const st_coord& to) {
+    const double y1 = from.y - point_.y, y2 = to.y - point_.y;
+    if ((y1 > tol_ && y2 > tol_) || (y1 < -tol_ && y2 < -tol_)) return true;
+    switch (contact_of(from.x - point_.x, y1, to.x - point_.x, y2, tol_)) {
+        case segment_contact::on_vertex: contact_ = region_relation::on_vertex; return false;
+        case segment_contact::on_edge: contact_ = region_relation::on_edge; return false;
+        case segment_contact::crosses_left: odd_left_ = !odd_left_; break;
+        case segment_contact::crosses_right: odd_right_ = !odd_right_; break;
+        case segment_contact::none: break;
     }
-    if (odd_left != odd_right) return region_relation::undecided;
-    return odd_left ? region_relation::inside : region_relation::outside;
+    return true;
+}
+
+region_relation ring_crossings::relation() const {
+    if (contact_) return *contact_;
+    if (odd_left_ != odd_right_) return region_relation::undecided;
+    return odd_left_ ? region_relation::inside : region_relation::outside;
+}
+
+region_relation locate_in_ring(const st_coord& point, std::span<const gx_te_coord> ring, double tol) {
+    ring_crossings crossings(point, tol);
+    for (size_t i = 1; i < ring.size(); ++i) {
+        if (!crossings.take(ring[i - 1], ring[i])) break;
+    }
+    return crossings.relation();
 }
 
 region_relation gx_te_geo_overlay_pt_inside_region(const st_coord& point, const gx_te_chain& region,

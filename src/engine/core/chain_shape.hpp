@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "engine/core/chain.hpp"
 
@@ -78,6 +79,23 @@ enum class region_relation : int32_t {
     on_edge = 14,
     on_vertex = 15,
     along_boundary = 16,  // of a whole line; never of a point
+};
+
+// Where a point lies relative to a ring whose segments are taken one after another, in order along the ring. The first
+// segment within the tolerance decides; until then the crossings of a ray to either side are counted.
+class ring_crossings {
+public:
+    ring_crossings(const st_coord& point, double tol) : point_(point), tol_(tol) {}
+
+    // False once a segment within the tolerance has decided, when later segments no longer matter.
+    bool take(const st_coord& from, const st_coord& to);
+    region_relation relation() const;
+
+private:
+    st_coord point_;
+    double tol_;
+    bool odd_left_ = false, odd_right_ = false;
+    std::optional<region_relation> contact_;
 };
 
 // Where a point lies relative to the segments between the ring's vertices. The first segment within the tolerance

@@ -353,7 +353,9 @@ private:
 
     region_relation locate(const st_coord& point, const gx_te_chain& ring) {
         if (!boxes_meet(widened(box_of(point), tolerance_), box_of(ring.mer))) return region_relation::outside;
-        return locate_in_ring(point, vertices_for(point, ring), tolerance_);
+        const std::optional<region_relation> relation = index_.locator().locate(ring, point, tolerance_);
+        if (!relation) out_of_memory_ = true;
+        return relation.value_or(region_relation::undecided);
     }
 
     std::span<const gx_te_coord> vertices_for(const st_coord& point, const gx_te_chain& ring) {

@@ -1,7 +1,8 @@
 // Point tests against rings that are asked about again and again.
 //
 // A stretch of a ring whose box is clear of the point can be replaced by its chord without changing the answer. A
-// binary tree of such boxes shortens a long ring to a few dozen vertices, and the plain test runs on those.
+// binary tree of such boxes shortens a long ring to a few dozen vertices, and the plain test runs on those. Most
+// points asked about are vertices of the ring itself, which the same tree finds without any test.
 #pragma once
 
 #include <optional>
@@ -16,12 +17,20 @@ public:
     std::optional<std::span<const gx_te_coord>> shortened_for(const gx_te_chain& ring, const st_coord& point,
                                                               double reach);
 
+    // Where the point lies relative to the ring, as `locate_in_ring` answers for the whole ring, but without looking at
+    // stretches of it that are clear of the point; nothing without memory. A point on the ring may be on_vertex where
+    // the whole ring would say on_edge: contact is told, not its kind.
+    std::optional<region_relation> locate(const gx_te_chain& ring, const st_coord& point, double tol);
+
 private:
     struct ring_record {
         uint32_t queries = 0;
-        uint32_t tree = 0;  // its first row in boxes_, once it has been asked about often enough
+        uint32_t tree = 0;        // its first row in boxes_, once it has been asked about often enough
+        uint32_t last_found = 0;  // the vertex that a point asked about last lay at
     };
 
+    // The ring's record once it has a tree; null while it goes without one, nothing without memory. Counts the query.
+    std::optional<ring_record*> tree_for(const gx_te_chain& ring);
     bool plant_tree(std::span<const gx_te_coord> vertices, ring_record& record);
 
     scratch_list<ring_record, 1> records_;  // by chain id

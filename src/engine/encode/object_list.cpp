@@ -95,6 +95,13 @@ int encode_pruned_pack(gx_te_pack& pack, const pruner& pruning, gx_te_rules& rul
 
 int gx_te_chains_from_object_list(nlst* packs, gx_te_rules* rules, gx_te_chain_list* chains) {
     if (!rules || !chains) return encode_report.engine_fault();
+    // Each primitive makes a chain at least. Room for them all at once spares copying the list again and again as
+    // thousands of small primitives are added one by one.
+    uint64_t primitives = 0;
+    for (gx_te_pack& pack : elements<gx_te_pack>(packs)) {
+        if (const spatialobject* geometry = geometry_of(pack)) primitives += count_of(geometry->primitives);
+    }
+    if (!make_room(chains, sizeof(gx_te_chain), primitives)) return encode_report.engine_memory();
     point_buffer_batch point_buffers;
     for (gx_te_pack& pack : elements<gx_te_pack>(packs)) {
         if (!encode_pack(pack, geometry_of(pack), *rules, chains, point_buffers)) return 0;

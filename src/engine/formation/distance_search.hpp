@@ -63,7 +63,7 @@ private:
         const bool is_one_line = inputs.size() == 1 && inputs.front().chain_count <= few_chains;
         side.first = inputs.front().first_segment;
         return side.index.build(inputs.back().end_segment - side.first,
-                                is_one_line ? box_layout::sequential : box_layout::scattered,
+                                is_one_line ? box_layout::sequential : box_layout::scattered_unless_in_order,
                                 [&](uint32_t row) { return space_.box(side.first + row); });
     }
 

@@ -195,9 +195,8 @@ private:
         bool is_within = false;
         for (const gx_te_coord& vertex : coords_of(pieces_[inner])) {
             if (!boxes_meet(box_of(vertex), box_of(ring.mer))) return true;
-            const auto nearby = locator_.shortened_for(ring, vertex, default_work_tolerance);
-            if (!nearby) return false;
-            const region_relation relation = locate_in_ring(vertex, *nearby, default_work_tolerance);
+            const std::optional<region_relation> relation = locator_.locate(ring, vertex, default_work_tolerance);
+            if (!relation) return false;
             if (relation == region_relation::inside) {
                 is_within = true;
             } else if (relation != region_relation::on_edge && relation != region_relation::on_vertex) {

@@ -144,8 +144,13 @@ TEST(RegionQuery, AShortenedRingAnswersLikeTheWholeOne) {
     for (size_t i = 0; i < 3000; ++i) {
         const st_coord point =
             i % 3 ? xy(4 * unit(random) - 2, 4 * unit(random) - 2) : xy(star[i / 3].x, star[i / 3].y);
+        const region_relation whole = locate_in_ring(point, coords_of(ring), 1e-8);
         const auto shortened = locator.shortened_for(ring, point, 1e-8).value();
-        ASSERT_EQ(locate_in_ring(point, shortened, 1e-8), locate_in_ring(point, coords_of(ring), 1e-8)) << i;
+        ASSERT_EQ(locate_in_ring(point, shortened, 1e-8), whole) << i;
+        const auto either_contact = [](region_relation relation) {
+            return relation == region_relation::on_edge ? region_relation::on_vertex : relation;
+        };
+        ASSERT_EQ(either_contact(locator.locate(ring, point, 1e-8).value()), either_contact(whole)) << i;
     }
 }
 
