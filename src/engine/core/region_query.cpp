@@ -86,6 +86,32 @@ bool shares_a_source(const gx_te_chain& chain, const gx_te_chain& ring) {
            std::ranges::any_of(parents_in(chain.left), is_owner);
 }
 
+// Follows a ring's vertices while the points of a query keep to them, as those of a face do where it runs along the
+// ring. A point at exactly the place of one of the ring's vertices lies on the ring, so locating it would only answer a
+// contact, and to the questions asked here a contact on a vertex and one on an edge count alike.
+class vertex_trail {
+public:
+    explicit vertex_trail(std::span<const gx_te_coord> ring) : ring_(ring) {}
+
+    // Whether the point stands on a neighbour of the vertex last stood on, which then becomes that vertex.
+    bool steps_on(const st_coord& point) {
+        if (!at_) return false;
+        for (const size_t next : {*at_ + 1, *at_ - 1}) {
+            if (next < ring_.size() && same_xy(ring_[next], point)) {
+                at_ = next;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void stand_on(std::optional<size_t> vertex) { at_ = vertex; }
+
+private:
+    std::span<const gx_te_coord> ring_;
+    std::optional<size_t> at_;
+};
+
 // One query's points against one ring after another. Point is st_coord, or gx_te_coord for a chain's own vertices.
 template <class Point>
 class region_search {
@@ -224,9 +250,10 @@ private:
 
     region_relation relation_of_vertices(const gx_te_chain& ring, bool is_hole) {
         bool touched = false, strayed = false;
+        vertex_trail trail(coords_of(ring));
         for (size_t k = 0; k < points_.size(); ++k) {
             const st_coord point = points_[k];
-            region_relation relation = locate(point, ring);
+            region_relation relation = locate_along(point, ring, trail);
             const bool is_end = points_.size() > 1 && (k == 0 || k + 1 == points_.size());
             if (!is_contact(relation) && is_end && is_node_of(ring, point)) relation = region_relation::on_vertex;
             if (relation == region_relation::inside) return relation;
@@ -320,6 +347,13 @@ private:
         const std::optional<region_relation> relation = index_.locator().locate(ring, point, tolerance_);
         if (!relation) out_of_memory_ = true;
         return relation.value_or(region_relation::undecided);
+    }
+
+    region_relation locate_along(const st_coord& point, const gx_te_chain& ring, vertex_trail& trail) {
+        if (trail.steps_on(point)) return region_relation::on_vertex;
+        const region_relation relation = locate(point, ring);
+        trail.stand_on(is_contact(relation) ? index_.locator().vertex_at(ring, point) : std::nullopt);
+        return relation;
     }
 
     std::span<const gx_te_coord> vertices_for(const st_coord& point, const gx_te_chain& ring) {

@@ -46,6 +46,22 @@ struct stretch_tree {
         return visit(2 * node, first, half, window, take) && visit(2 * node + 1, first + half, half, window, take);
     }
 
+    // The first of the node's vertices, from `first` on, at exactly the point's place.
+    std::optional<size_t> find_vertex(size_t node, size_t first, size_t segments, const st_coord& point) const {
+        if (first >= last_vertex() || !boxes_meet(boxes[node], box_of(point))) return std::nullopt;
+        if (segments == leaf_segments) return find_in(first, std::min(first + segments, last_vertex()), point);
+        const size_t half = segments / 2;
+        const std::optional<size_t> found = find_vertex(2 * node, first, half, point);
+        return found ? found : find_vertex(2 * node + 1, first + half, half, point);
+    }
+
+    std::optional<size_t> find_in(size_t first, size_t last, const st_coord& point) const {
+        for (size_t i = first; i <= last; ++i) {
+            if (same_xy(vertices[i], point)) return i;
+        }
+        return std::nullopt;
+    }
+
     template <class Take>
     bool visit_all(const st_coord& point, double reach, Take take) const {
         return take(vertices.front()) && visit(1, 0, leaves() * leaf_segments, widened(box_of(point), 2 * reach), take);
@@ -78,6 +94,22 @@ std::optional<region_relation> ring_locator::locate(const gx_te_chain& ring, con
     };
     stretch_tree{coords_of(ring), *tree}.visit_all(point, tol, take);
     return crossings.relation();
+}
+
+std::optional<size_t> ring_locator::vertex_at(const gx_te_chain& ring, const st_coord& point) {
+    const stretch_tree tree{coords_of(ring), planted_tree(ring)};
+    if (tree.vertices.empty()) return std::nullopt;
+    if (tree.boxes) return tree.find_vertex(1, 0, tree.leaves() * leaf_segments, point);
+    // Searching a long ring from end to end would cost more than the tests it saves.
+    if (tree.vertices.size() >= least_tree_vertices) return std::nullopt;
+    return tree.find_in(0, tree.last_vertex(), point);
+}
+
+box2d* ring_locator::planted_tree(const gx_te_chain& ring) {
+    const auto row = static_cast<uint32_t>(ring.id);
+    if (count_of(ring.coords) < least_tree_vertices || row >= records_.size()) return nullptr;
+    const ring_record& record = records_[row];
+    return record.queries > plain_queries ? &boxes_[record.tree] : nullptr;
 }
 
 std::optional<box2d*> ring_locator::tree_for(const gx_te_chain& ring) {

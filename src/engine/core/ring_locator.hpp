@@ -20,6 +20,10 @@ public:
     // stretches of it that are clear of the point; nothing without memory.
     std::optional<region_relation> locate(const gx_te_chain& ring, const st_coord& point, double tol);
 
+    // The row of a vertex of the ring at exactly the point's place in the plane, if there is one. A long ring is only
+    // searched once it has a tree, so that nothing may be missed as well.
+    std::optional<size_t> vertex_at(const gx_te_chain& ring, const st_coord& point);
+
 private:
     struct ring_record {
         uint32_t queries = 0;
@@ -28,6 +32,8 @@ private:
 
     // The boxes of the ring's tree; null while it goes without one, nothing without memory. Counts the query.
     std::optional<box2d*> tree_for(const gx_te_chain& ring);
+    // The same without counting a query, null while there is none.
+    box2d* planted_tree(const gx_te_chain& ring);
     bool plant_tree(std::span<const gx_te_coord> vertices, ring_record& record);
 
     scratch_list<ring_record, 1> records_;  // by chain id

@@ -110,8 +110,8 @@ TEST(RegionQuery, AChainInheritsFromEveryInputOverItButItsOwn) {
     EXPECT_EQ(gx_te_parents_count_flagged(edge.left, GX_TE_PARENT_BOUNDARY), 1u);
 }
 
-TEST(RegionQuery, AShortenedRingAnswersLikeTheWholeOne) {
-    std::mt19937 random(5);
+// A clockwise ring of 1000 vertices between radius 1 and 2 round the origin, closed.
+points jagged_star(std::mt19937& random) {
     std::uniform_real_distribution<double> unit(0, 1);
     points star;
     for (int i = 0; i < 1000; ++i) {
@@ -119,6 +119,13 @@ TEST(RegionQuery, AShortenedRingAnswersLikeTheWholeOne) {
         star.push_back({radius * std::cos(angle), radius * std::sin(angle)});
     }
     star.push_back(star.front());
+    return star;
+}
+
+TEST(RegionQuery, AShortenedRingAnswersLikeTheWholeOne) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const points star = jagged_star(random);
     test_chain ring = chain_of(chain_type::region, star);
     ring.id = 1;
 
@@ -130,6 +137,49 @@ TEST(RegionQuery, AShortenedRingAnswersLikeTheWholeOne) {
         const auto shortened = locator.shortened_for(ring, point, 1e-8).value();
         ASSERT_EQ(locate_in_ring(point, shortened, 1e-8), whole) << i;
         ASSERT_EQ(locator.locate(ring, point, 1e-8).value(), whole) << i;
+    }
+}
+
+TEST(RegionQuery, ARingFindsItsVertexAtAPointsVeryPlace) {
+    std::mt19937 random(7);
+    const points star = jagged_star(random);
+    test_chain ring = chain_of(chain_type::region, star);
+    ring.id = 1;
+    const test_chain short_ring = chain_of(chain_type::region, square(0, 1));
+
+    ring_locator locator;
+    // A long ring is only searched once it has been asked about often enough to be given a tree.
+    EXPECT_FALSE(locator.vertex_at(ring, xy(star[10].x, star[10].y)));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(locator.locate(ring, xy(0, 0), 1e-8));
+    for (size_t i = 0; i + 1 < star.size(); i += 37) {
+        EXPECT_EQ(locator.vertex_at(ring, xy(star[i].x, star[i].y)), i);
+        EXPECT_FALSE(locator.vertex_at(ring, xy(star[i].x, std::nextafter(star[i].y, 9.0))));
+    }
+    EXPECT_EQ(locator.vertex_at(short_ring, xy(1, 1)), 2u);
+    EXPECT_FALSE(locator.vertex_at(short_ring, xy(0.5, 1)));
+}
+
+// The face keeps to the ring's vertices, either way round, and then one vertex of its own decides.
+TEST(RegionQuery, AFaceAlongALongRingIsJudgedWhereItLeavesIt) {
+    std::mt19937 random(9);
+    const points star = jagged_star(random);
+    rings one({ring_of(chain_type::region, 1, star)});
+    const struct {
+        test_point off_ring;
+        bool backwards;
+        region_relation expected;
+    } cases[] = {
+        {{0, 0}, false, inside},
+        {{0, 0}, true, inside},
+        {{5, 5}, false, outside},
+        {{5, 5}, true, outside},
+    };
+    for (const auto& c : cases) {
+        points face(star.begin() + 100, star.begin() + 700);
+        if (c.backwards) std::ranges::reverse(face);
+        face.push_back(c.off_ring);
+        face.push_back(face.front());
+        EXPECT_EQ(one.of_face(face), c.expected) << c.off_ring.x << c.backwards;
     }
 }
 
