@@ -21,7 +21,7 @@ public:
     std::optional<region_relation> locate(const gx_te_chain& ring, const st_coord& point, double tol);
 
     // The row of a vertex of the ring at exactly the point's place in the plane, if there is one. A long ring is only
-    // searched once it has a tree, so that nothing may be missed as well.
+    // searched once it has its tree; before that the answer is nothing, whatever the point.
     std::optional<size_t> vertex_at(const gx_te_chain& ring, const st_coord& point);
 
 private:
