@@ -41,8 +41,10 @@ bool retraces_itself(std::span<const gx_te_coord> vertices, double tol) {
 // last point always stays: when it is too near, the one kept before it goes instead, even if that is the first.
 template <class Point, class Near>
 size_t drop_near_neighbours(std::span<Point> points, Near near) {
+    // Until a point is dropped, each one kept is already in its place.
     size_t last = 0;
-    for (const Point& point : points.subspan(1, points.size() - 2)) {
+    while (last + 2 < points.size() && !near(points[last], points[last + 1])) ++last;
+    for (const Point& point : points.subspan(last + 1, points.size() - last - 2)) {
         if (!near(points[last], point)) points[++last] = point;
     }
     if (!near(points[last], points.back())) ++last;

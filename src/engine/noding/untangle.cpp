@@ -24,7 +24,6 @@ constexpr int32_t no_link = -1;
 // `x` and `y` are copied from the vertex, so that sorting a long ring by place does not jump about its vertices.
 struct gx_te_split_vertex {
     double x, y;
-    const st_coord* point;
     int32_t index;
     int32_t link;  // first the vertex that stands for all at this place, then the previous one there
 };
@@ -41,10 +40,11 @@ bool gx_te_split_vertex_compare_index(const gx_te_split_vertex& a, const gx_te_s
 }
 
 // Links to `leader` the unlinked vertices after it, in xy order, that are the same point.
-void link_coinciding(gx_te_split_vertex* leader, gx_te_split_vertex* end) {
+void link_coinciding(std::span<const gx_te_coord> vertices, gx_te_split_vertex* leader, gx_te_split_vertex* end) {
     for (gx_te_split_vertex* next = leader + 1; next != end && next->x - leader->x <= engine_tolerance;) {
         if (is_fuzzy_zero(std::fabs(next->y - leader->y), engine_tolerance)) {
-            if (next->link == no_link && same_fuzzy_point(*next->point, *leader->point, engine_tolerance)) {
+            if (next->link == no_link &&
+                same_fuzzy_point(vertices[next->index], vertices[leader->index], engine_tolerance)) {
                 next->link = leader->link = leader->index;
             }
             ++next;
@@ -62,13 +62,14 @@ void link_coinciding(gx_te_split_vertex* leader, gx_te_split_vertex* end) {
 
 // The vertices at which the chain returns to a place, in its order, each linked to the previous vertex there.
 bool gx_te_split_poly_cross_vertices(std::span<const gx_te_coord> vertices, split_vertices& returns) {
+    if (!returns.reserve(vertices.size())) return false;
     for (int32_t index = 0; const gx_te_coord& vertex : vertices) {
-        if (!returns.append({vertex.x, vertex.y, &vertex, index++, no_link})) return false;
+        if (!returns.append({vertex.x, vertex.y, index++, no_link})) return false;
     }
     // Through a lambda, so that the comparison is inlined.
     sort_stably(returns, [](const auto& a, const auto& b) { return gx_te_split_vertex_compare_xy(a, b); });
     for (gx_te_split_vertex& each : returns) {
-        if (each.link == no_link) link_coinciding(&each, returns.end());
+        if (each.link == no_link) link_coinciding(vertices, &each, returns.end());
     }
     const auto is_unlinked = [](const gx_te_split_vertex& each) { return each.link == no_link; };
     returns.remove_where(is_unlinked);
@@ -87,6 +88,8 @@ template <class Load>
 int gx_te_split_set_poly_cross(std::span<const gx_te_coord> vertices, const split_vertices& returns, Load load) {
     scratch_list<gx_te_coord> open;      // the vertices so far that no loop has taken
     scratch_list<int32_t> open_indexes;  // ascending
+    // A ring that crosses itself seldom closes more than a few loops, so most of it stays open to the end.
+    if (!open.reserve(vertices.size() + 1) || !open_indexes.reserve(vertices.size())) return 0;
     const gx_te_split_vertex* next_return = returns.begin();
     for (int32_t index = 0; const gx_te_coord& vertex : vertices) {
         if (next_return != returns.end() && next_return->index == index) {

@@ -128,8 +128,8 @@ TEST(RegionQuery, ARingWhoseEdgesHaveFoldedIntoASpikeLendsNothing) {
     }
 }
 
-TEST(RegionQuery, AShortenedRingAnswersLikeTheWholeOne) {
-    std::mt19937 random(5);
+// A clockwise ring of 1000 vertices between radius 1 and 2 round the origin, closed.
+points jagged_star(std::mt19937& random) {
     std::uniform_real_distribution<double> unit(0, 1);
     points star;
     for (int i = 0; i < 1000; ++i) {
@@ -137,6 +137,13 @@ TEST(RegionQuery, AShortenedRingAnswersLikeTheWholeOne) {
         star.push_back({radius * std::cos(angle), radius * std::sin(angle)});
     }
     star.push_back(star.front());
+    return star;
+}
+
+TEST(RegionQuery, AShortenedRingAnswersLikeTheWholeOne) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const points star = jagged_star(random);
     test_chain ring = chain_of(chain_type::region, star);
     ring.id = 1;
 
@@ -151,6 +158,30 @@ TEST(RegionQuery, AShortenedRingAnswersLikeTheWholeOne) {
             return relation == region_relation::on_edge ? region_relation::on_vertex : relation;
         };
         ASSERT_EQ(either_contact(locator.locate(ring, point, 1e-8).value()), either_contact(whole)) << i;
+    }
+}
+
+// The face keeps to the ring's vertices, either way round, and then one vertex of its own decides.
+TEST(RegionQuery, AFaceAlongALongRingIsJudgedWhereItLeavesIt) {
+    std::mt19937 random(9);
+    const points star = jagged_star(random);
+    rings one({ring_of(chain_type::region, 1, star)});
+    const struct {
+        test_point off_ring;
+        bool backwards;
+        region_relation expected;
+    } cases[] = {
+        {{0, 0}, false, inside},
+        {{0, 0}, true, inside},
+        {{5, 5}, false, outside},
+        {{5, 5}, true, outside},
+    };
+    for (const auto& c : cases) {
+        points face(star.begin() + 100, star.begin() + 700);
+        if (c.backwards) std::ranges::reverse(face);
+        face.push_back(c.off_ring);
+        face.push_back(face.front());
+        EXPECT_EQ(one.of_face(face), c.expected) << c.off_ring.x << c.backwards;
     }
 }
 
