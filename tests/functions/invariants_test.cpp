@@ -749,6 +749,18 @@ TEST(Overlays, SettleCornersOfNearCopiesThatLieApartWithinTheTolerance) {
     for (const auto& c : cases) check_overlays_of(c.first, c.second);
 }
 
+// Far from the origin, near copies whose vertices at a sharp corner lie 1e-8 apart. There an edge of one runs closer to
+// the other's ring than a point halfway along it can be placed, so the ring cannot tell which side its halves lie on.
+TEST(Overlays, PlaceTheEdgesAtASharpCornerOfNearCopiesFarFromTheOrigin) {
+    check_overlays_of(
+        "Polygon(Line(500979.3565690868 4000755.0186549444, 500943.2325767566 4000751.779257864, "
+        "501022.41102703277 4000772.965782399, 500508.58825363853 4000659.834621175, "
+        "500979.3565690868 4000755.0186549444))",
+        "Polygon(Line(500979.35656909127 4000755.018654945, 500943.2325767655 4000751.779257859, "
+        "501022.4110270354 4000772.9657824044, 500508.5882536449 4000659.8346211794, "
+        "500979.35656909127 4000755.018654945))");
+}
+
 // Both edges of the first polygon at its vertex near the second's are cut at one node 1.75e-8 away, so that its ring
 // runs out to the vertex and back: a hole that encloses nothing.
 TEST(Union, LeavesNoHoleWhereARingRunsOutToAVertexAndBack) {

@@ -46,11 +46,16 @@ bool ring_covers_beside(const st_coord& point, bool east, std::span<const Point>
     return covered;
 }
 
+// How far rounding may have put a point halfway along a segment from the segment.
+double halfway_rounding_at(const st_coord& point) {
+    const double step = std::numeric_limits<double>::epsilon() * (std::fabs(point.x) + std::fabs(point.y));
+    return halfway_rounding_steps * step;
+}
+
 // An offset no larger than the rounding of a point halfway along a chain tells nothing. Far from the origin that
 // rounding exceeds the least telling offset.
 double least_telling_offset_at(const st_coord& point) {
-    const double step = std::numeric_limits<double>::epsilon() * (std::fabs(point.x) + std::fabs(point.y));
-    return std::max(least_telling_offset, halfway_rounding_steps * step);
+    return std::max(least_telling_offset, halfway_rounding_at(point));
 }
 
 double girth(const mer& box) { return (box.xmax - box.xmin) + (box.ymax - box.ymin); }
@@ -310,6 +315,9 @@ private:
         for (const double fraction : near_miss_fractions) {
             for (size_t i = 1; i < points_.size(); ++i) {
                 const st_coord probe = halfway(points_[i - 1], points_[i]);
+                // Within its own rounding a probe falls on either side by chance, and two probes of one chain may
+                // then put it on both.
+                if (fraction * tolerance_ <= halfway_rounding_at(probe)) continue;
                 const region_relation relation =
                     locate_in_ring(probe, vertices_for(probe, ring), fraction * tolerance_);
                 if (relation == region_relation::inside || relation == region_relation::outside) return relation;
