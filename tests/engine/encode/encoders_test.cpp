@@ -1,5 +1,6 @@
 // What primitives become, and which of them are turned away.
 #include "support/engine.hpp"
+#include "support/output.hpp"
 #include "vxgeo/encode.h"
 
 namespace {
@@ -126,6 +127,14 @@ TEST(Encoders, HostDecidesWhetherARefusedPrimitiveEndsItsFeature) {
         EXPECT_EQ(run.errors, numbers{GX_TE_ERROR_WRONG_DIMENSION});
         EXPECT_EQ(run.rules.stats.features, answer ? 2u : 1u);
     }
+}
+
+TEST(Encoders, ACurveFlaggedInvalidIsRefusedWithNoErrorReport) {
+    engine_run run(GX_TE_SINGLE);
+    run.add("LIST{CircularArc(0 0, 1 1, 2 0, 3 3), Line(5 5, 6 6)}");
+    EXPECT_EQ(reported_codes([&] { EXPECT_TRUE(run()); }), "");
+    EXPECT_EQ(run.errors, numbers{GX_TE_ERROR_INVALID_PRIMITIVE});
+    EXPECT_EQ(run.length(), std::sqrt(2));
 }
 
 TEST(Encoders, MissingEmptyAndDistantFeaturesAreSkippedSilently) {
