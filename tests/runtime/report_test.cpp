@@ -1,8 +1,11 @@
 #include <array>
+#include <atomic>
+#include <memory>
 
 #include "runtime/fail.hpp"
 #include "runtime/trace.hpp"
 #include "support/output.hpp"
+#include "vxgeo/text.h"
 
 namespace {
 
@@ -39,6 +42,40 @@ TEST(Report, ACallbackThatReportsIsNotCalledAgain) {
         nullptr);
     const scoped_forwarding forwarding(&forward);
     EXPECT_EQ(reported_codes([] { gx_fail("outer", 1, "UVX_0", nullptr); }), "UVX_0 UVX1V");
+}
+
+void fail_parses(int parses) {
+    for (int i = 0; i < parses; ++i) {
+        spatialobject g{};
+        vxgeo_parse_geometry("Point(1 2", &g);
+    }
+}
+
+TEST(Report, ThreadsReportingAtOnceForwardEveryReportAndKeepTheHostsCallback) {
+    constexpr int threads = 8, parses = 20000;
+    std::atomic<int> forwarded = 0;
+    gx_te_callback host = make_callback(
+        +[](int32_t*, void* count) {
+            ++*static_cast<std::atomic<int>*>(count);
+            return 1;
+        },
+        &forwarded);
+    const scoped_forwarding forwarding(&host);
+    captured_output([] { fail_parses(1); });
+    const int per_parse = forwarded.exchange(0);
+    ASSERT_GT(per_parse, 0);
+
+    // GoogleTest's own threads, since not every toolchain of the library's has std::thread.
+    using worker = testing::internal::ThreadWithParam<int>;
+    captured_output([&] {
+        testing::internal::Notification start;
+        std::unique_ptr<worker> workers[threads];
+        for (auto& each : workers) each = std::make_unique<worker>(fail_parses, parses, &start);
+        start.Notify();
+        for (auto& each : workers) each->Join();
+        gx_fail("after", 1, "UVX_1", nullptr);
+    });
+    EXPECT_EQ(forwarded, threads * parses * per_parse + 1);
 }
 
 TEST(Report, CodeNumbers) {
