@@ -56,7 +56,7 @@ VXGEO_API int func_LL_perimeter(spatialobject* g, double* value, int* result);
 // Of the curves and paths; other primitives add nothing.
 VXGEO_API int func_LL_length(spatialobject* g, double* value, int* result);
 // A buffer whose width and thinning tolerance are metres at the centre of g's envelope. A full circle gets about
-// `nseg` segments, 24 for 0. A width of 0 dissolves. A failed run answers VXGEO_FALSE.
+// `nseg` segments, 24 for 0. A width of 0 dissolves. A failed run answers VXGEO_UNDETERMINED, with an empty output.
 VXGEO_API int func_LL_buffer(spatialobject* g, double width, double tol, int nseg, spatialobject* out, int* result);
 
 // The ends of b, which must be a single curve or path, that touch a (of a polygon: its rings), as points. The output
