@@ -176,10 +176,8 @@ public:
 
 private:
     extent measure(st_curve& curve) {
-        // An arc or spline with the wrong number of coordinates has no densified form; its coordinates stand in.
-        const bool densifies = can_densify(curve);
-        const nlst* vertices = densifies ? vxgeo_get_coord_list(&curve) : ready_vertex_list(curve);
-        out_of_memory_ |= densifies && !vertices;
+        const nlst* vertices = vertex_list_if_any(curve);
+        out_of_memory_ |= !vertices && can_densify(curve);
         const std::span<const st_coord> line = elements<st_coord>(vertices ? vertices : curve.coords);
         const extent all = extent_of(curve.closed && !line.empty() ? line.first(line.size() - 1) : line);
         curve.centroid = all.count ? snapped_onto(line, all.box, all.mean()) : unset_coord;

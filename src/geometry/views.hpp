@@ -72,6 +72,12 @@ inline bool lacks_vertices(const st_curve& curve) {
     return ready_vertices(curve).empty() && (!can_densify(curve) || coords_of(curve).empty());
 }
 
+// The curve's vertices, densified on first use. Null after a report when densifying fails, but null and silent for an
+// arc or spline whose coordinates cannot be densified: the check has flagged it, and that is no failure of the caller.
+inline nlst* vertex_list_if_any(st_curve& curve) {
+    return can_densify(curve) ? vxgeo_get_coord_list(&curve) : ready_vertex_list(curve);
+}
+
 // After a join has failed: whether the path is to blame, and not a lack of memory. Curves that do not meet after all
 // have cleared the flag by then.
 inline bool cannot_be_joined(const st_path& path) {
