@@ -129,12 +129,26 @@ TEST(Encoders, HostDecidesWhetherARefusedPrimitiveEndsItsFeature) {
     }
 }
 
-TEST(Encoders, ACurveFlaggedInvalidIsRefusedWithNoErrorReport) {
-    engine_run run(GX_TE_SINGLE);
-    run.add("LIST{CircularArc(0 0, 1 1, 2 0, 3 3), Line(5 5, 6 6)}");
-    EXPECT_EQ(reported_codes([&] { EXPECT_TRUE(run()); }), "");
-    EXPECT_EQ(run.errors, numbers{GX_TE_ERROR_INVALID_PRIMITIVE});
-    EXPECT_EQ(run.length(), std::sqrt(2));
+TEST(Encoders, WhatIsRefusedByDesignGoesToTheRunAloneAndIsNotReported) {
+    const char* const gapped = "Path(LIST{Line(0 0, 1 0), Line(5 5, 6 6)})";
+    const struct {
+        uint32_t primary;
+        const char* input;
+        int32_t refusal;
+    } cases[] = {
+        {GX_TE_SINGLE, "CircularArc(0 0, 1 1, 2 0, 3 3)", GX_TE_ERROR_INVALID_PRIMITIVE},  // flagged invalid
+        {GX_TE_CONVEX_HULL, gapped, GX_TE_ERROR_BAD_VERTICES},
+        {GX_TE_BOUNDARY, gapped, GX_TE_ERROR_BAD_VERTICES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        engine_run run(c.primary);
+        run.add(c.input);
+        run.add("Line(7 7, 8 8)");
+        EXPECT_EQ(reported_codes([&] { EXPECT_TRUE(run()); }), "");
+        EXPECT_EQ(run.errors, numbers{c.refusal});
+        EXPECT_FALSE(run.results.empty());
+    }
 }
 
 TEST(Encoders, MissingEmptyAndDistantFeaturesAreSkippedSilently) {
