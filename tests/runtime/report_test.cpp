@@ -1,6 +1,7 @@
 #include <array>
 #include <atomic>
-#include <memory>
+#include <thread>
+#include <vector>
 
 #include "runtime/fail.hpp"
 #include "runtime/trace.hpp"
@@ -65,14 +66,10 @@ TEST(Report, ThreadsReportingAtOnceForwardEveryReportAndKeepTheHostsCallback) {
     const int per_parse = forwarded.exchange(0);
     ASSERT_GT(per_parse, 0);
 
-    // GoogleTest's own threads, since not every toolchain of the library's has std::thread.
-    using worker = testing::internal::ThreadWithParam<int>;
     captured_output([&] {
-        testing::internal::Notification start;
-        std::unique_ptr<worker> workers[threads];
-        for (auto& each : workers) each = std::make_unique<worker>(fail_parses, parses, &start);
-        start.Notify();
-        for (auto& each : workers) each->Join();
+        std::vector<std::thread> workers;
+        for (int i = 0; i < threads; ++i) workers.emplace_back(fail_parses, parses);
+        for (std::thread& each : workers) each.join();
         gx_fail("after", 1, "UVX_1", nullptr);
     });
     EXPECT_EQ(forwarded, threads * parses * per_parse + 1);
