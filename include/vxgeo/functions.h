@@ -59,7 +59,7 @@ VXGEO_API int func_LL_perimeter(spatialobject* g, double* value, int* result);
 VXGEO_API int func_LL_length(spatialobject* g, double* value, int* result);
 // A buffer whose width and thinning tolerance are metres at the centre of g's envelope. Round ends and corners get
 // about `nseg` segments to a full turn, 24 for 0, but the circle round a point only (`nseg` + 1) / 2 in all, from 3
-// to 1000, and 12 for 0. A width of 0 dissolves. A failed run answers VXGEO_FALSE.
+// to 1000, and 12 for 0. A width of 0 dissolves. A failed run answers VXGEO_UNDETERMINED, with an empty output.
 VXGEO_API int func_LL_buffer(spatialobject* g, double width, double tol, int nseg, spatialobject* out, int* result);
 
 // The ends of b, which must be a single curve or path, that touch a (of a polygon: its rings), as points. The output

@@ -73,13 +73,15 @@ VXGEO_API int func_clean_withparams(spatialobject* g, int topology, int secondar
 VXGEO_API int func_adjust_fuzzy(spatialobject* g, spatialobject* reference, double tolerance, spatialobject* out,
                                 int* result);
 
-// The functions below answer VXGEO_FALSE for an unusable input and for a failed run.
+// The functions below answer VXGEO_FALSE for an unusable input.
 
 // A polygon, or a line or a point when all vertices of g lie on one.
 VXGEO_API int func_convexhull(spatialobject* g, spatialobject* out, int* result);
 
 // Everything within `width` of g, after simplifying g by `tolerance`. A negative width shrinks polygons; 0 dissolves.
 VXGEO_API int func_buffer(spatialobject* g, double width, double tolerance, spatialobject* out, int* result);
+
+// The distances below answer VXGEO_FALSE for a failed run as well.
 
 // Planar distances; the value is written only with VXGEO_TRUE. `extremum` is GX_TE_SECONDARY_MIN or _MAX.
 

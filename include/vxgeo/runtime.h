@@ -30,7 +30,8 @@ typedef int (*gx_te_error_function)(int32_t* number, void* data);
 VXGEO_API void gx_fail(const char* file, int line, const char* code, ...);
 
 // Sends the number of every printed report to a gx_te_error_function, or to nobody when null. The record stays
-// the caller's. It is one setting for the whole process, which every engine run borrows while it lasts.
+// the caller's. It is one setting for the whole process, which every engine run borrows while it lasts. Reports made
+// on several threads at once each reach it; one that the callback makes in its turn is printed, not forwarded.
 VXGEO_API void gx_fail_set_mxerr(gx_te_callback* forward);
 
 // Sends trace and dump text to the stream (null: standard output), and returns the stream.

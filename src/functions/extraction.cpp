@@ -111,7 +111,7 @@ extraction take_expanded(const spatialobject& from, spatialobject& pieces) {
     if (!(curve && curve->coords) && !(path && path->contiguous)) return extraction::absent;
     // Joined afresh, since the path's own vertex list may have been turned round.
     if (path && !vxgeo_path(path)) return extraction::failed;
-    const nlst* const vertices = curve ? vxgeo_get_coord_list(curve) : path->vertices;
+    const nlst* const vertices = curve ? vertex_list_if_any(*curve) : path->vertices;
     if (!vertices) return curve && !lacks_vertices(*curve) ? extraction::failed : extraction::absent;
     return take_coords(blank_curve, elements<st_coord>(vertices), pieces);
 }

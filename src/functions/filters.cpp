@@ -29,7 +29,7 @@ int keep_type(const char* name, int32_t type, spatialobject* g, spatialobject* o
 bool func_filter_tol_curve(st_curve& curve, double tol) {
     if (curve.kind != VXGEO_POLYLINE && !is_densified_kind(curve)) return true;
     // An arc or spline too malformed to densify stays too.
-    if (is_densified_kind(curve) && !vxgeo_curve(&curve)) return lacks_vertices(curve);
+    if (is_densified_kind(curve) && !vertex_list_if_any(curve)) return lacks_vertices(curve);
     st_curve thinned = blank_curve;
     thinned.direction = curve.direction;
     thinned.coords = vxgeo_curve_filter(&curve, tol);

@@ -66,17 +66,13 @@ int func_convexhull(spatialobject* g, spatialobject* out, int* result) {
     engine_call run(GX_TE_CONVEX_HULL, *out, g->csid);
     run.rules.topology = GX_TE_TOPOLOGY_SURFACE;
     run.add(g);
-    return run.answer(result, VXGEO_FALSE);
+    return run.answer(result);
 }
 
 int func_buffer(spatialobject* g, double width, double tolerance, spatialobject* out, int* result) {
     const auto call = call_checks(__func__, result, VXGEO_FALSE).output(out).usable(g);
     if (call.ended()) return call.status();
-    if (width == 0) {
-        const int status = func_dissolve(g, out, result);
-        if (*result != VXGEO_TRUE) *result = VXGEO_FALSE;
-        return status;
-    }
+    if (width == 0) return func_dissolve(g, out, result);
 
     engine_call run(GX_TE_BUFFER, *out, g->csid);
     run.rules.secondary = GX_TE_SECONDARY_EXCURSION;
@@ -86,5 +82,5 @@ int func_buffer(spatialobject* g, double width, double tolerance, spatialobject*
     gx_te_pack input = run.next_pack(g);
     input.keys.tol.bend_filter = tolerance > 0 ? tolerance : 0;
     run.add(input);
-    return run.answer(result, VXGEO_FALSE);
+    return run.answer(result);
 }

@@ -77,7 +77,7 @@ int buffer_in_degrees(spatialobject& g, double metres, double tol, int nseg, spa
     gx_te_pack input = run.next_pack(&g);
     input.keys.tol.bend_filter = std::max({0.0, std::min(lon_per_metre, lat_per_metre) * tol, chord_error});
     run.add(input);
-    return run.answer(result, VXGEO_FALSE);
+    return run.answer(result);
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ public:
 
 private:
     extent measure(st_curve& curve) {
-        const nlst* vertices = vxgeo_get_coord_list(&curve);
+        const nlst* vertices = vertex_list_if_any(curve);
         out_of_memory_ |= !vertices && can_densify(curve);
         const std::span<const st_coord> line = elements<st_coord>(vertices ? vertices : curve.coords);
         const extent all = extent_of(curve.closed && !line.empty() ? line.first(line.size() - 1) : line);

@@ -72,14 +72,23 @@ inline bool lacks_vertices(const st_curve& curve) {
     return ready_vertices(curve).empty() && (!can_densify(curve) || coords_of(curve).empty());
 }
 
-// After a join has failed: whether the path is to blame, and not a lack of memory. Curves that do not meet after all
-// have cleared the flag by then.
+// The curve's vertices, densified on first use. Null after a report when densifying fails, but null and silent for an
+// arc or spline whose coordinates cannot be densified: the check has flagged it, and that is no failure of the caller.
+inline nlst* vertex_list_if_any(st_curve& curve) {
+    return can_densify(curve) ? vxgeo_get_coord_list(&curve) : ready_vertex_list(curve);
+}
+
+// Whether joining fails however much memory there is: the path is not contiguous, or a curve gives no vertices. Asked
+// before a join, it spares one that would only report; asked after a failed one, it tells that the path is to blame,
+// since curves that do not meet after all have cleared the flag by then.
 inline bool cannot_be_joined(const st_path& path) {
     return !path.contiguous || std::ranges::any_of(curves_of(path), lacks_vertices);
 }
 
 // join_if_contiguous for a caller that can go on without the list: false only for want of memory.
-[[nodiscard]] inline bool join_if_possible(st_path& path) { return join_if_contiguous(path) || cannot_be_joined(path); }
+[[nodiscard]] inline bool join_if_possible(st_path& path) {
+    return cannot_be_joined(path) || join_if_contiguous(path) || cannot_be_joined(path);
+}
 
 // Whether the curve's tangent mode includes VXGEO_TANGENT_START, or VXGEO_TANGENT_END.
 constexpr bool has_tangent(const st_curve& curve, int32_t end) {

@@ -1,10 +1,13 @@
 // The error reporter: prints one line per error and forwards its number to the engine run in progress.
-// It works on the stack alone, so that it can still speak when memory has run out.
+// It works on the stack alone, so that it can still speak when memory has run out, and while it reports it changes
+// nothing that another thread reads, so that calls on several threads can report at once.
 #include "runtime/fail.hpp"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "runtime/bounded_text.hpp"
 #include "runtime/report.hpp"
@@ -32,7 +35,11 @@ constexpr struct {
     {"01VX", 'R', 'Z', -367, -1},
 };
 
-gx_te_callback* forward_record = nullptr;
+// One for the whole process: the host's, or that of the engine run in progress.
+std::atomic<gx_te_callback*> forward_record = nullptr;
+
+// Whether this thread's reports are held back from the forward record, as while one of them is being forwarded.
+thread_local bool forwarding_suspended = false;
 
 bool is_warning(std::string_view code) { return code.size() == code_length && code.starts_with("01"); }
 
@@ -134,15 +141,21 @@ void gx_fail(const char* file, int line, const char* code, ...) {
     gx_fail_expand(message, max_message_length, code, pairs, pair_count);
     std::printf("\"%s\", line %d: %s\n", file ? without_directories(file) : "", line, message);
 
-    if (const gx_te_callback* forward = forward_record) {
-        const scoped_forwarding no_cycle(nullptr);  // the callback may report in its turn
+    const gx_te_callback* forward = forward_record.load(std::memory_order_acquire);
+    if (forward && !forwarding_suspended) {
+        const unforwarded_reports no_cycle;  // the callback may report in its turn
         gx_te_error_method(gx_fail_code_number(code), forward);
     }
 }
 
-void gx_fail_set_mxerr(gx_te_callback* forward) { forward_record = forward; }
+void gx_fail_set_mxerr(gx_te_callback* forward) { forward_record.store(forward, std::memory_order_release); }
 
-scoped_forwarding::scoped_forwarding(gx_te_callback* forward) : previous_(forward_record) { forward_record = forward; }
+scoped_forwarding::scoped_forwarding(gx_te_callback* forward)
+    : previous_(forward_record.exchange(forward, std::memory_order_acq_rel)) {}
+
+unforwarded_reports::unforwarded_reports() : previous_(std::exchange(forwarding_suspended, true)) {}
+
+unforwarded_reports::~unforwarded_reports() { forwarding_suspended = previous_; }
 
 int gx_te_error_method(int32_t number, const gx_te_callback* error) {
     if (!error) return report.engine_fault();

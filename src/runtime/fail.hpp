@@ -32,6 +32,18 @@ private:
     gx_te_callback* previous_;
 };
 
+// Keeps the reports of this thread alone from being forwarded for as long as it lives; they are still printed.
+class [[nodiscard]] unforwarded_reports {
+public:
+    unforwarded_reports();
+    unforwarded_reports(const unforwarded_reports&) = delete;
+    unforwarded_reports& operator=(const unforwarded_reports&) = delete;
+    ~unforwarded_reports();
+
+private:
+    bool previous_;
+};
+
 // The negative number of an error or warning code; -41 for any other text.
 int32_t gx_fail_code_number(const char* code);
 

@@ -43,6 +43,7 @@ const char* const polyline = "Line(0 0, 1 0, 2 0, 3 0, 4 0)";
 const char* const holed = "Polygon(Line(0 0, 9 0, 9 9, 0 9, 0 0), Line(1 1, 8 1, 8 1.5, 1 1))";
 const char* const path = "Path(LIST{Line(0 0, 1 0), Line(2 5, 1 0)})";
 const char* const mixture = "LIST{Point(0 0), Line(1 1, 2 2), Polygon(10 10, 20 10, 10 20, 10 10)}";
+const char* const malformed_arc = "CircularArc(0 0, 1 1, 2 0, 3 3)";  // flagged invalid: no densified form
 
 const double scale_and_shift[] = {2, 10, 0, 3, 20, 0, 1, 0, 0}, two_turns[] = {1, 0, 30, 1, 0, 60, 0, 0, 0};
 const double three_turns[] = {1, 0, 90, 1, 0, 90, 2, 0, 90};
@@ -90,6 +91,8 @@ const struct {
     {with(func_filter, 9.0), "Polygon(0 0, 9 0, 9 9, 0 9, 0 0)", "0 0, 9 0, 9 9, 0 9, 0 0"},
     {with(func_filter, infinity), holed, "4.5 4.5"},
     {with(func_filter, 1.5), "CircularArc(1 0, 0 1, -1 0)", "1 0, -1 0"},
+    {with(func_filter, 1.5), malformed_arc, "0 0, 1 1, 2 0, 3 3"},
+    {with(func_extract_expanded), malformed_arc, ""},
 };
 
 TEST(DerivedGeometry, HasTheExpectedCoordinatesAndTheInputsCsid) {
@@ -98,7 +101,7 @@ TEST(DerivedGeometry, HasTheExpectedCoordinatesAndTheInputsCsid) {
         owned_geometry input = geometry_from(c.input), out;
         input->csid = 7;
         int result = -9;
-        EXPECT_EQ(c.make(input.get(), out.get(), &result), 1);
+        EXPECT_EQ(reported_codes([&] { EXPECT_EQ(c.make(input.get(), out.get(), &result), 1); }), "");
         EXPECT_EQ(outline(*out), c.expected);
         EXPECT_EQ(result, *c.expected != '\0');
         EXPECT_TRUE(!result || (out->csid == 7 && !is_unset(out->llb)));

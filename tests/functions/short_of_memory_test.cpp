@@ -1,4 +1,6 @@
-#include "support/allocator.hpp"
+#include <functional>
+
+#include "support/allocation.hpp"
 #include "support/blobs.hpp"
 #include "support/requests.hpp"
 
@@ -44,6 +46,40 @@ void expect_of_all(std::span<const request> requests) {
         }
     }
     testing::Test::RecordProperty("failed_allocations", failures);
+}
+
+// Each of these makes a shape of the polygon, so an empty output would be a failed run passed off as an answer.
+TEST(ShortOfMemory, ABufferOrHullThatRunsOutOfMemoryOwnsUpToIt) {
+    using shaping = std::function<int(spatialobject*, spatialobject*, int*)>;
+    const struct {
+        const char* name;
+        shaping call;
+    } calls[] = {
+        {"buffer", [](auto g, auto out, auto result) { return func_buffer(g, 0.5, 0, out, result); }},
+        {"negative buffer", [](auto g, auto out, auto result) { return func_buffer(g, -0.5, 0, out, result); }},
+        {"buffer of width 0", [](auto g, auto out, auto result) { return func_buffer(g, 0, 0, out, result); }},
+        {"hull", func_convexhull},
+        {"lat/long buffer", [](auto g, auto out, auto result) { return func_LL_buffer(g, 5e4, 0, 0, out, result); }},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.name);
+        owned_geometry g = as_stored("Polygon(Box(0 0, 6 6), Triangle(1 1, 3 1, 1 3))");
+        owned_geometry right;
+        int right_result = VXGEO_UNDETERMINED;
+        ASSERT_EQ(c.call(g.get(), right.get(), &right_result), 1);
+        ASSERT_EQ(right_result, VXGEO_TRUE);
+        const int failing = for_each_failing_allocation([&] {
+            owned_geometry out;
+            int result = VXGEO_TRUE;
+            if (!c.call(g.get(), out.get(), &result) || result == VXGEO_UNDETERMINED) {
+                EXPECT_FALSE(has_primitives(out.get())) << "output kept";
+            } else {
+                EXPECT_EQ(result, right_result);
+                EXPECT_EQ(fingerprint(*out), fingerprint(*right)) << "wrong answer";
+            }
+        });
+        EXPECT_GT(failing, 0);
+    }
 }
 
 TEST(ShortOfMemory, EveryFunctionFailsOrAnswersRight) { expect_of_all(function_requests()); }

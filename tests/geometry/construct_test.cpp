@@ -70,6 +70,13 @@ TEST(Construct, APolygonTakesItsCurveOnlyWhenItSucceeds) {
     EXPECT_EQ(made_by(make), "Box(0 0 0,2 1 5)");
 }
 
+TEST(Construct, APolygonOfAnArcThatCannotBeDensifiedIsFlaggedAndNotReported) {
+    owned_geometry arc = geometry_from("CircularArc(0 0, 1 1, 2 0, 3 3)");
+    owned_geometry out;
+    EXPECT_EQ(reported_codes([&] { EXPECT_EQ(vxgeo_make_polygon_noisland(out.get(), arc.get()), 1); }), "");
+    EXPECT_EQ(vxgeo_have_polygon(out.get())->valid, 0);
+}
+
 TEST(Construct, PolygonsFromListsOfOneType) {
     const struct {
         std::vector<const char*> parts;

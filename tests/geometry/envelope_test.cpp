@@ -28,6 +28,14 @@ TEST(Envelope, CoversVerticesAndOnlyRealZValues) {
     EXPECT_TRUE(is_unset(geometry_from("Empty")->llb));
 }
 
+TEST(Envelope, OfAnArcWithTheWrongNumberOfPointsIsThatOfItsPointsAndNoError) {
+    for (const char* text : {"CircularArc(0 0, 1 1, 2 0, 3 3)", "Polygon(CircularArc(0 0, 1 1, 2 0, 3 3))"}) {
+        owned_geometry g;
+        EXPECT_EQ(reported_codes([&] { g = geometry_from(text); }), "") << text;
+        EXPECT_EQ(coords_text(g->llb) + ", " + coords_text(g->urt), "0 0, 3 3") << text;
+    }
+}
+
 TEST(Centroid, IsAPointOfTheFirstPrimitiveOfTheHighestDimension) {
     const struct {
         const char* text;

@@ -1,8 +1,12 @@
 #include <array>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "runtime/fail.hpp"
 #include "runtime/trace.hpp"
 #include "support/output.hpp"
+#include "vxgeo/text.h"
 
 namespace {
 
@@ -39,6 +43,36 @@ TEST(Report, ACallbackThatReportsIsNotCalledAgain) {
         nullptr);
     const scoped_forwarding forwarding(&forward);
     EXPECT_EQ(reported_codes([] { gx_fail("outer", 1, "UVX_0", nullptr); }), "UVX_0 UVX1V");
+}
+
+void fail_parses(int parses) {
+    for (int i = 0; i < parses; ++i) {
+        spatialobject g{};
+        vxgeo_parse_geometry("Point(1 2", &g);
+    }
+}
+
+TEST(Report, ThreadsReportingAtOnceForwardEveryReportAndKeepTheHostsCallback) {
+    constexpr int threads = 8, parses = 20000;
+    std::atomic<int> forwarded = 0;
+    gx_te_callback host = make_callback(
+        +[](int32_t*, void* count) {
+            ++*static_cast<std::atomic<int>*>(count);
+            return 1;
+        },
+        &forwarded);
+    const scoped_forwarding forwarding(&host);
+    captured_output([] { fail_parses(1); });
+    const int per_parse = forwarded.exchange(0);
+    ASSERT_GT(per_parse, 0);
+
+    captured_output([&] {
+        std::vector<std::thread> workers;
+        for (int i = 0; i < threads; ++i) workers.emplace_back(fail_parses, parses);
+        for (std::thread& each : workers) each.join();
+        gx_fail("after", 1, "UVX_1", nullptr);
+    });
+    EXPECT_EQ(forwarded, threads * parses * per_parse + 1);
 }
 
 TEST(Report, CodeNumbers) {

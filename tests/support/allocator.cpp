@@ -1,12 +1,14 @@
 #include "support/allocator.hpp"
 
+#include <atomic>
 #include <cstddef>
 
 namespace {
 
-int live = 0;
-int attempted = 0;
-int failing = 0;
+// Threads of a test may allocate at once.
+std::atomic<int> live = 0;
+std::atomic<int> attempted = 0;
+std::atomic<int> failing = 0;
 
 bool must_fail() { return ++attempted == failing; }
 

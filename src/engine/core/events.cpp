@@ -33,8 +33,8 @@ constexpr error_response error_responses[] = {
 
 void report_once(const char* code, int32_t number) {
     // Forwarding a code whose own number is the one in hand would bring it straight back.
-    std::optional<scoped_forwarding> suspended;
-    if (gx_fail_code_number(code) == number) suspended.emplace(nullptr);
+    std::optional<unforwarded_reports> suspended;
+    if (gx_fail_code_number(code) == number) suspended.emplace();
     report_for_host(code);
 }
 

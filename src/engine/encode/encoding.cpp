@@ -72,7 +72,8 @@ int copy_path_vertices(st_path& path, point_buffer& points) {
         return copy_control_points(curves[0], points);
     }
     points.clear();
-    if (curves.empty()) return 1;
+    // Left without vertices, which the caller refuses; a join would only report what is known.
+    if (curves.empty() || cannot_be_joined(path)) return 1;
     // Joined anew, because a writer may have reversed the cached vertices.
     if (vxgeo_path(&path)) return points.append_all(elements<st_coord>(path.vertices));
     // Sound curves that meet can only fail to be joined for want of memory.

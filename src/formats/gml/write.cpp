@@ -90,7 +90,7 @@ bool gx_xml_publish_curve(st_curve& curve, const gml_place& place) {
 }
 
 bool gx_xml_publish_path(st_path& path, const gml_place& place) {
-    if (curves_of(path).empty()) return gx_xml_publish_coords({}, place);
+    if (curves_of(path).empty() || cannot_be_joined(path)) return gx_xml_publish_coords({}, place);
     if (vxgeo_path(&path)) return gx_xml_publish_coords(vertices_of(path), place);
     return cannot_be_joined(path) && gx_xml_publish_coords({}, place);
 }

@@ -1,5 +1,6 @@
 // What primitives become, and which of them are turned away.
 #include "support/engine.hpp"
+#include "support/output.hpp"
 #include "vxgeo/encode.h"
 
 namespace {
@@ -125,6 +126,28 @@ TEST(Encoders, HostDecidesWhetherARefusedPrimitiveEndsItsFeature) {
         EXPECT_EQ(types_of(encode(run)), answer ? "line circle curve" : "line curve");
         EXPECT_EQ(run.errors, numbers{GX_TE_ERROR_WRONG_DIMENSION});
         EXPECT_EQ(run.rules.stats.features, answer ? 2u : 1u);
+    }
+}
+
+TEST(Encoders, WhatIsRefusedByDesignGoesToTheRunAloneAndIsNotReported) {
+    const char* const gapped = "Path(LIST{Line(0 0, 1 0), Line(5 5, 6 6)})";
+    const struct {
+        uint32_t primary;
+        const char* input;
+        int32_t refusal;
+    } cases[] = {
+        {GX_TE_SINGLE, "CircularArc(0 0, 1 1, 2 0, 3 3)", GX_TE_ERROR_INVALID_PRIMITIVE},  // flagged invalid
+        {GX_TE_CONVEX_HULL, gapped, GX_TE_ERROR_BAD_VERTICES},
+        {GX_TE_BOUNDARY, gapped, GX_TE_ERROR_BAD_VERTICES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        engine_run run(c.primary);
+        run.add(c.input);
+        run.add("Line(7 7, 8 8)");
+        EXPECT_EQ(reported_codes([&] { EXPECT_TRUE(run()); }), "");
+        EXPECT_EQ(run.errors, numbers{c.refusal});
+        EXPECT_FALSE(run.results.empty());
     }
 }
 

@@ -35,15 +35,21 @@ TEST(Gml, KindsAreGroupedAndReadBack) {
     EXPECT_EQ(gml_of(read), document);
 }
 
-TEST(Gml, WhatHasNoVerticesIsWrittenEmptyWhateverItsFlagsSay) {
+TEST(Gml, WhatHasNoVerticesIsWrittenEmptyWhateverItsFlagsSayAndUnreported) {
     owned_geometry geometry;
-    captured_output([&] {
-        geometry = geometry_from("LIST{CircularArc(0 0, 1 1), Path(CircularArc(0 0, 1 1))}");
+    const std::string codes = reported_codes([&] {
+        geometry = geometry_from(
+            "LIST{CircularArc(0 0, 1 1), Path(CircularArc(0 0, 1 1)), Polygon(CircularArc(0 0, 1 1, 2 0, 3 3))}");
         primitives_of(*geometry)[0].body.curve.invalid = 0;
         primitives_of(*geometry)[1].body.path.contiguous = 1;
         const std::string document = gml_of(geometry);
-        EXPECT_LT(document.find("<coordinates/>"), document.rfind("<coordinates/>"));
+        size_t empties = 0;
+        for (size_t at = document.find("<coordinates/>"); at != std::string::npos; at = document.find('<', at + 1)) {
+            empties += document.compare(at, 14, "<coordinates/>") == 0;
+        }
+        EXPECT_EQ(empties, 3u) << document;
     });
+    EXPECT_EQ(codes, "");
 }
 
 TEST(Gml, TheReaderSaysWhatStoppedIt) {
