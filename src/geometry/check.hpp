@@ -39,9 +39,16 @@ int vxgeo_util_check_expanded_polygon(st_polygon& polygon);
 // when memory ran out for one of those, in which case the results are only approximate; else 1.
 int vxgeo_envelop_geometry(spatialobject& geometry);
 
+// Whether a preparation derives centroids, or leaves them as they are for a geometry that is only read for its shape.
+enum class centroid_choice { derive, keep };
+
+// vxgeo_envelop_geometry, with the centroids left alone when so chosen. False when memory ran out.
+[[nodiscard]] bool envelop_geometry(spatialobject& geometry, centroid_choice centroids);
+
 // The centroid that vxgeo_envelop_geometry would give a prepared geometry whose own is unset, when the primitives'
 // centroids and envelopes settle it: that is, when no vertex has a z. Empty otherwise.
 [[nodiscard]] std::optional<st_coord> derived_centroid(const spatialobject& geometry);
 
 // vxgeo_prepare_geometry for a caller that can fail: false when memory ran out, which leaves flags or centroids wrong.
-[[nodiscard]] bool try_prepare_geometry(spatialobject& geometry);
+// A geometry that is read only for its shape may keep its centroids as they are.
+[[nodiscard]] bool try_prepare_geometry(spatialobject& geometry, centroid_choice centroids = centroid_choice::derive);

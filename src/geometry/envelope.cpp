@@ -159,9 +159,11 @@ st_coord geometry_centroid(std::span<const st_geometric_primitive> primitives, c
     return is_unset(stand_in) ? all.mean() : st_coord{stand_in.x, stand_in.y, all.mean_z()};
 }
 
-// Each measure() sets the centroid of its record and returns the extent of the record's vertices.
+// Each measure() returns the extent of the record's vertices and, when centroids are derived, sets its record's.
 class envelope_pass {
 public:
+    explicit envelope_pass(centroid_choice centroids) : with_centroids_(centroids == centroid_choice::derive) {}
+
     bool ran_out_of_memory() const { return out_of_memory_; }
 
     extent measure(st_geometric_primitive& primitive) {
@@ -180,7 +182,7 @@ private:
         out_of_memory_ |= !vertices && can_densify(curve);
         const std::span<const st_coord> line = elements<st_coord>(vertices ? vertices : curve.coords);
         const extent all = extent_of(curve.closed && !line.empty() ? line.first(line.size() - 1) : line);
-        curve.centroid = all.count ? snapped_onto(line, all.box, all.mean()) : unset_coord;
+        if (with_centroids_) curve.centroid = all.count ? snapped_onto(line, all.box, all.mean()) : unset_coord;
         return all;
     }
 
@@ -188,10 +190,11 @@ private:
         extent all;
         const std::span<st_curve> curves = curves_of(path);
         for (st_curve& curve : curves) all.merge(measure(curve));
-        path.centroid = all.mean();
+        if (with_centroids_) path.centroid = all.mean();
         if (all.count == 0) return all;
 
         out_of_memory_ |= !join_if_possible(path);
+        if (!with_centroids_) return all;
         // Most rings are a single curve, whose centroid is then the ring's too.
         const std::span<const st_coord> line = elements<st_coord>(path.vertices);
         const bool as_curve = curves.size() == 1 && !line.empty() && same_bytes(line, ready_vertices(curves.front()));
@@ -202,6 +205,7 @@ private:
     extent measure(st_polygon& polygon) {
         extent all = measure(polygon.exterior);
         for (st_path& hole : holes_of(polygon)) all.merge(measure(hole));
+        if (!with_centroids_) return all;
         if (all.count == 0) {
             polygon.centroid = unset_coord;
         } else if (!polygon.valid || is_unset(polygon.centroid) || !lies_inside(polygon.centroid, polygon)) {
@@ -228,13 +232,16 @@ private:
         return crossing == GX_TE_COGO_NONE;
     }
 
+    bool with_centroids_;
     bool out_of_memory_ = false;
 };
 
 }  // namespace
 
-int vxgeo_envelop_geometry(spatialobject& geometry) {
-    envelope_pass pass;
+int vxgeo_envelop_geometry(spatialobject& geometry) { return envelop_geometry(geometry, centroid_choice::derive); }
+
+bool envelop_geometry(spatialobject& geometry, centroid_choice centroids) {
+    envelope_pass pass(centroids);
     extent all;
     for (st_geometric_primitive& primitive : primitives_of(geometry)) {
         const extent own = pass.measure(primitive);
@@ -242,7 +249,8 @@ int vxgeo_envelop_geometry(spatialobject& geometry) {
         all.merge(own);
     }
     all.store_envelope(geometry);
-    if (is_unset(geometry.centroid)) geometry.centroid = geometry_centroid(primitives_of(geometry), all);
+    if (centroids == centroid_choice::derive && is_unset(geometry.centroid))
+        geometry.centroid = geometry_centroid(primitives_of(geometry), all);
     return !pass.ran_out_of_memory();
 }
 

@@ -105,4 +105,20 @@ TEST(Envelope, DoesNotTrustStoredFlags) {
     EXPECT_EQ(coords_text(g->urt), "2 2");
 }
 
+TEST(Envelope, OfAShapeAloneLeavesTheCentroidsAsTheyAre) {
+    owned_geometry g = geometry_from("Polygon(Box(0 0, 4 4), Box(1 1, 3 3))");
+    st_polygon& polygon = *vxgeo_have_polygon(g.get());
+    g->centroid = polygon.centroid = polygon.exterior.centroid = xy(9, 9);
+    g->llb = g->urt = unset_coord;
+    ASSERT_TRUE(try_prepare_geometry(*g, centroid_choice::keep));
+    EXPECT_EQ(coords_text(g->llb), "0 0");
+    EXPECT_EQ(coords_text(g->urt), "4 4");
+    for (const st_coord& kept : {g->centroid, polygon.centroid, polygon.exterior.centroid}) {
+        EXPECT_EQ(coords_text(kept), "9 9");
+    }
+    ASSERT_TRUE(try_prepare_geometry(*g));
+    EXPECT_EQ(coords_text(g->centroid), "9 9");         // a geometry's own centroid, once set, is kept
+    EXPECT_TRUE(is_inside(polygon.centroid, polygon));  // derived afresh, as (9 9) lies outside
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/chain_shape.hpp"
 #include "engine/core/nested_run.hpp"
 #include "engine/core/parents.hpp"
+#include "engine/encode/feature.hpp"
 #include "geometry/records.hpp"
 #include "runtime/fail.hpp"
 #include "vxgeo/encode.h"
@@ -29,7 +30,10 @@ int encode_result(const main_list& target, spatialobject& geometry, gx_te_keys k
     keys.filter = {};  // it spoke of the input's primitives, not of what became of them
 
     int32_t status;
-    const int done = gx_te_chains_from_geometry(&geometry, &rules, &keys, target.chains, nullptr, nullptr, &status);
+    point_buffer_batch point_buffers;
+    const int done = encode_input_feature({&geometry, keys, nullptr, nullptr, centroid_choice::keep}, rules,
+                                          target.chains, point_buffers, status) &&
+                     point_buffers.settle(rules, target.chains);
     gx_te_statistics& stats = target.rules.stats;
     std::ranges::copy(stats.counts, rules.stats.counts);
     std::ranges::copy(stats.outputs, rules.stats.outputs);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/encode/buffer_runs.hpp"
+#include "geometry/check.hpp"
 #include "geometry/records.hpp"
 
 // One input of a run. The geometry, the pairs and the clip may be null.
@@ -10,6 +11,8 @@ struct input_feature {
     gx_te_keys& keys;
     nlst* adjust_pairs = nullptr;
     const gx_te_clip* clip = nullptr;
+    // A host's geometry gets its centroids; one that the engine made for itself is only read for its shape.
+    centroid_choice centroids = centroid_choice::derive;
 };
 
 // gx_te_chains_from_geometry for a caller with more features to come, who settles `point_buffers` after the last.
