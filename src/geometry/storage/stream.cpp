@@ -146,7 +146,7 @@ bool open_with_magic(vxgeo_blob& stream, const void* blob, blob_magic& magic) {
     return blob && vxgeo_blob_open(&stream, blob) && vxgeo_blob_read_uc4(&stream, magic.characters.data());
 }
 
-bool open_stored(vxgeo_blob& stream, const void* blob, blob_magic& magic, const reporter& report,
+bool open_stored(vxgeo_blob& stream, const void* blob, blob_magic& magic, const reporter& reader,
                  const char* function) {
-    return open_with_magic(stream, blob, magic) || report.bad_argument("b", function);
+    return open_with_magic(stream, blob, magic) || reader.bad_argument("b", function);
 }

@@ -52,5 +52,5 @@ template <class... Numbers>
 // Opens a blob and reads its magic; false for a null blob or one that is too short.
 [[nodiscard]] bool open_with_magic(vxgeo_blob& stream, const void* blob, blob_magic& magic);
 // The same for a reader that refuses such a blob, which it reports.
-[[nodiscard]] bool open_stored(vxgeo_blob& stream, const void* blob, blob_magic& magic, const reporter& report,
+[[nodiscard]] bool open_stored(vxgeo_blob& stream, const void* blob, blob_magic& magic, const reporter& reader,
                                const char* function = __builtin_FUNCTION());
