@@ -134,6 +134,33 @@ TEST(SymmetricDifference, KeepsAPolygonBesideANeedleAlongItsEdge) {
     }
 }
 
+// Where two edges of one polygon come within the tolerance of each other along an edge of the other, the stretch that
+// they share is one line, and the polygon covers neither side of it: a tip 1.8 degrees wide that starts at a corner of
+// the outer polygon, and a needle a few times the tolerance wide in rounded degrees. The symmetric difference is, as a
+// point set, the union less the intersection.
+TEST(SymmetricDifference, KeepsAPolygonWhereTheOtherNarrowsAlongItsEdge) {
+    const struct {
+        const char *outer, *inner;
+    } cases[] = {
+        {"Polygon(500386.2473024659 4000549.090310261, 500275.89614704985 4000612.4882600373, "
+         "500568.11574872886 4000236.7562946896, 500604.4814127988 4000266.008302964, "
+         "500386.2473024659 4000549.090310261)",
+         "Polygon(500386.2473024746 4000549.090310265, 500275.8961470454 4000612.4882600466, "
+         "500310.55311867304 4000591.085146937, 500604.48141280696 4000266.0083029605, "
+         "500386.2473024746 4000549.090310265)"},
+        {"Polygon(2.51703089 48.96705817, 2.51585663 48.9639439, 2.55911009 48.95284003, 2.51703089 48.96705817)",
+         "Polygon(2.51674663 48.96630428, 2.51600701 48.96434273, 2.51641501 48.96542492, 2.51674663 48.96630428)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inner);
+        const double both = total_area(*overlay(func_geometry_intersect, c.outer, c.inner));
+        const double either = total_area(*overlay(func_geometry_union, c.outer, c.inner));
+        owned_geometry out = overlay(func_geometry_symdifference, c.outer, c.inner);
+        EXPECT_NEAR(total_area(*out), either - both, 1e-6 * either);
+        EXPECT_TRUE(is_valid_and_storable(*out));
+    }
+}
+
 TEST(SetOperations, ExteriorsRunClockwiseAndHolesTheOtherWay) {
     const owned_geometry out = overlay(func_geometry_difference, "Box(0 0, 4 4)", "Box(1 1, 2 2)");
     const st_polygon* polygon = vxgeo_have_polygon(out.get());

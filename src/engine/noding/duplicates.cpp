@@ -1,6 +1,9 @@
 // Finding chains that lie on top of each other, and merging what they know about their inputs.
 #include "engine/noding/duplicates.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "cogo/tolerance.hpp"
 #include "engine/core/chain_shape.hpp"
 #include "engine/core/parents.hpp"
@@ -96,32 +99,47 @@ struct chain_sides {
     nlst *&left, *&right;
 };
 
-// Notes the sources that lie only left of one chain and only right of the other, once as a hole and once not: a hole
-// that another ring of the same input fills, so that no border is left there.
-bool note_filled_holes(chain_sides one, chain_sides other, scratch_list<gx_te_parent>& filled) {
+// Whether a source other than this one lies on either chain.
+bool carries_another_source(chain_sides one, chain_sides other, const gx_te_parent& source) {
+    const auto is_another = [&](const gx_te_parent& parent) { return !same_source(parent, source); };
+    return std::ranges::any_of(std::array{one.left, one.right, other.left, other.right},
+                               [&](const nlst* side) { return std::ranges::any_of(parents_in(side), is_another); });
+}
+
+// Notes the sources that lie only left of one chain and only right of the other, so that no border of theirs is left
+// there and the regions tell whether the input covers both sides or neither. That is so for a hole that another ring
+// of the same input fills, and for as many edges of one input run each way along the chain: the two edges of a tip
+// narrower than the tolerance, say, each of which has the input on the side of the sliver between them. The records
+// cannot tell those from two polygons of the input that share an edge; where no other input lies along the chain
+// the border is kept, since an edge with the input on both sides is dropped all the same, but along another input's
+// edge the side that the tip claims would count against that input's face.
+bool note_borderless_sources(chain_sides one, chain_sides other, scratch_list<gx_te_parent>& borderless) {
     for (const gx_te_parent& on_left : parents_in(one.left)) {
         const gx_te_parent* const on_right = find_source(other.right, on_left);
         if (!on_right || find_source(one.right, on_left) || find_source(other.left, on_left)) continue;
         const bool one_hole =
             gx_te_parent_flag_test(on_left, GX_TE_PARENT_HOLE) != gx_te_parent_flag_test(*on_right, GX_TE_PARENT_HOLE);
-        if (one_hole && !filled.append(on_left)) return false;
+        const bool edges_cancel =
+            merged_count(on_left) == merged_count(*on_right) && carries_another_source(one, other, on_left);
+        if ((one_hole || edges_cancel) && !borderless.append(on_left)) return false;
     }
     return true;
 }
 
-int gx_te_duplicates_merge_sides(chain_sides survivor, chain_sides victim, bool& filled_a_hole) {
+int gx_te_duplicates_merge_sides(chain_sides survivor, chain_sides victim, bool& dropped_a_border) {
     for (nlst* list : {survivor.left, survivor.right, victim.left, victim.right}) gx_te_parents_compress(list);
-    scratch_list<gx_te_parent> filled;
-    if (!note_filled_holes(survivor, victim, filled) || !note_filled_holes(victim, survivor, filled) ||
+    scratch_list<gx_te_parent> borderless;
+    if (!note_borderless_sources(survivor, victim, borderless) ||
+        !note_borderless_sources(victim, survivor, borderless) ||
         !gx_te_merge_parents_lists(survivor.left, victim.left) ||
         !gx_te_merge_parents_lists(survivor.right, victim.right)) {
         return 0;
     }
-    filled_a_hole = !filled.empty();
+    dropped_a_border = !borderless.empty();
     for (nlst* list : {survivor.left, survivor.right}) {
         gx_te_parents_compress(list);
-        for (const gx_te_parent& hole : filled) {
-            remove_where<gx_te_parent>(list, [&](const gx_te_parent& parent) { return same_source(parent, hole); });
+        for (const gx_te_parent& dropped : borderless) {
+            remove_where<gx_te_parent>(list, [&](const gx_te_parent& parent) { return same_source(parent, dropped); });
         }
     }
     return 1;
@@ -138,11 +156,11 @@ bool run_opposite_ways(gx_te_chain& a, gx_te_chain& b) {
     return squared_distance(*of_a->first, *of_b->last) < squared_distance(*of_a->first, *of_b->first);
 }
 
-int gx_te_duplicates_merge_parents(gx_te_chain& victim, gx_te_chain& survivor, bool& filled_a_hole) {
+int gx_te_duplicates_merge_parents(gx_te_chain& victim, gx_te_chain& survivor, bool& dropped_a_border) {
     const chain_sides kept{survivor.left, survivor.right};
     return run_opposite_ways(survivor, victim)
-               ? gx_te_duplicates_merge_sides(kept, {victim.right, victim.left}, filled_a_hole)
-               : gx_te_duplicates_merge_sides(kept, {victim.left, victim.right}, filled_a_hole);
+               ? gx_te_duplicates_merge_sides(kept, {victim.right, victim.left}, dropped_a_border)
+               : gx_te_duplicates_merge_sides(kept, {victim.left, victim.right}, dropped_a_border);
 }
 
 bool append_as_boundary(std::span<const gx_te_parent> parents, nlst*& side) {
@@ -169,8 +187,9 @@ bool mirror_surfaces(gx_te_chain& chain) {
 // Where the edge of a hole and that of another polygon of the same input that fills it become one chain, the input lies
 // on both sides, yet the merge has left that to the regions. An intersection cannot: the chain lies on the hole's ring
 // and on the filler's, so the regions may place it in the hole and drop it, though it bounds a hole of the other
-// operand. So the sources that the merge took off the survivor go back on both of its sides, as covering them.
-bool cover_filled_hole(gx_te_chain& survivor, const gx_te_chain& victim) {
+// operand, and so may the two edges of a narrow tip that have become one chain with the other operand's edge. So the
+// sources that the merge took off the survivor go back on both of its sides, as covering them.
+bool cover_dropped_border(gx_te_chain& survivor, const gx_te_chain& victim) {
     const auto was_taken_off = [&](const gx_te_parent& parent) {
         return gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE) && !find_source(survivor.left, parent) &&
                !find_source(survivor.right, parent);
@@ -210,13 +229,13 @@ int test_neighbours(chain_sweep& sweep, int32_t row, double tol, Test test) {
 
 int merge_chain_into(gx_te_chain& survivor, gx_te_chain& victim) {
     if (!is_live(survivor) || !is_live(victim)) return 1;
-    bool filled_a_hole = false;
-    if (!gx_te_duplicates_merge_parents(victim, survivor, filled_a_hole)) return 0;
+    bool dropped_a_border = false;
+    if (!gx_te_duplicates_merge_parents(victim, survivor, dropped_a_border)) return 0;
     survivor.lookup = std::min(survivor.lookup, victim.lookup);
     survivor.lookup_max = std::max(survivor.lookup_max, victim.lookup_max);
-    // Where a hole is filled the chain no longer tells which side its input covers: it has left that to the regions,
+    // Where a border is dropped the chain no longer tells which side its input covers: it has left that to the regions,
     // so no ring may be passed over as the chain's own.
-    const bool has_one_owner = survivor.pid != 0 && victim.pid != 0 && !filled_a_hole;
+    const bool has_one_owner = survivor.pid != 0 && victim.pid != 0 && !dropped_a_border;
     survivor.pid = has_one_owner ? std::max(survivor.pid, victim.pid) : 0;
     victim.status = chain_status::deleted;
     return 1;
@@ -236,9 +255,9 @@ int gx_te_duplicates_prim(gx_te_chain& a, gx_te_chain& b, const double* tol, con
     if (!same || rules.primary != GX_TE_INTERSECT) return 1;
     gx_te_chain& survivor = b_is_the_common_part || !is_live(a) ? b : a;
     const gx_te_chain& victim = &survivor == &a ? b : a;
-    // The merge leaves no owner only where it fills a hole; the victim keeps its parents.
-    const bool filled_a_hole = both_owned && survivor.pid == 0 && !is_live(victim);
-    return (!filled_a_hole || cover_filled_hole(survivor, victim)) && mirror_surfaces(survivor);
+    // The merge leaves no owner only where it drops a border; the victim keeps its parents.
+    const bool dropped_a_border = both_owned && survivor.pid == 0 && !is_live(victim);
+    return (!dropped_a_border || cover_dropped_border(survivor, victim)) && mirror_surfaces(survivor);
 }
 
 int gx_te_duplicates_removal(chain_sweep& sweep, int32_t row, double tol, bool per_vertex, const gx_te_rules& rules) {
