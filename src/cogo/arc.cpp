@@ -82,8 +82,9 @@ int gx_te_cogo_arc_3pts(const st_coord* p0, const st_coord* p1, const st_coord* 
 
 int gx_te_cogo_arc_2mid_pts(const st_coord* p0, const st_coord* p1, const st_coord* p2, st_coord* q1, st_coord* q2,
                             const double* tol) {
-    if (!engine_kit_report.given({{"p0", p0}, {"p1", p1}, {"p2", p2}, {"q1", q1}, {"q2", q2}}))
+    if (!engine_kit_report.given({{"p0", p0}, {"p1", p1}, {"p2", p2}, {"q1", q1}, {"q2", q2}})) {
         return GX_TE_COGO_BAD_ARG;
+    }
     gx_te_cogo_arc arc;
     if (gx_te_cogo_arc_3pts(p0, p1, p2, &arc, tol) != GX_TE_COGO_OK) return GX_TE_COGO_NONE;
     const st_coord centre = centre_of(arc.circle);

@@ -112,8 +112,9 @@ int gx_te_cogo_parallel_line_scale(const st_coord seg[2], double side_x, double 
 
 int gx_te_cogo_angle_3pts(const st_coord* first, const st_coord* middle, const st_coord* last, double* degrees,
                           const double* tol) {
-    if (!engine_kit_report.given({{"first", first}, {"middle", middle}, {"last", last}, {"degrees", degrees}}))
+    if (!engine_kit_report.given({{"first", first}, {"middle", middle}, {"last", last}, {"degrees", degrees}})) {
         return GX_TE_COGO_BAD_ARG;
+    }
     if (is_at_either_end(*middle, *first, *last, work_tolerance_of(tol))) return GX_TE_COGO_BAD_ARG;
     const vector_2d arriving = *middle - *first, leaving = *last - *middle;
     const double left_turn = std::atan2(cross(arriving, leaving), dot(arriving, leaving)) * degrees_per_radian;

@@ -200,8 +200,10 @@ bool gx_cogo_curve_emit(const tension_spline& spline, double step, owned_list<st
 }
 
 void gx_te_cogo_curve_coef(gx_te_cogo_curve* curve, st_coord* sides, double* chords, st_coord* directions) {
-    if (!engine_kit_report.given({{"curve", curve}, {"sides", sides}, {"chords", chords}, {"directions", directions}}))
+    if (!engine_kit_report.given(
+            {{"curve", curve}, {"sides", sides}, {"chords", chords}, {"directions", directions}})) {
         return;
+    }
     if (curve->count < min_spline_vertices) return;
     set_up_equations(*curve, sides, chords);
     for (int32_t i = 0; i + 1 < curve->count; ++i) {

@@ -2,11 +2,8 @@
 #include "cogo/tolerance.hpp"
 
 #include "cogo/kit_report.hpp"
-#include "runtime/report.hpp"
 #include "vxgeo/cogo.h"
 #include "vxgeo/te_cogo.h"
-
-namespace {}  // namespace
 
 double gx_te_cogo_get_work_tol(const double* tol) { return work_tolerance_of(tol); }
 

@@ -249,8 +249,9 @@ bool envelop_geometry(spatialobject& geometry, centroid_choice centroids) {
         all.merge(own);
     }
     all.store_envelope(geometry);
-    if (centroids == centroid_choice::derive && is_unset(geometry.centroid))
+    if (centroids == centroid_choice::derive && is_unset(geometry.centroid)) {
         geometry.centroid = geometry_centroid(primitives_of(geometry), all);
+    }
     return !pass.ran_out_of_memory();
 }
 
