@@ -9,9 +9,12 @@ bool function_name::check_csid(const spatialobject& first, const spatialobject& 
                                                          "csid1%d", int{first.csid}, "csid2%d", int{second.csid});
 }
 
+bool has_usable_primitives(const spatialobject* geometry) {
+    return has_primitives(geometry) && vxgeo_quick_check_geometry(*geometry);
+}
+
 bool is_usable(const spatialobject* geometry, measured_in space) {
-    return has_primitives(geometry) && vxgeo_quick_check_geometry(*geometry) &&
-           has_finite_coordinates(*geometry, space);
+    return has_usable_primitives(geometry) && has_finite_coordinates(*geometry, space);
 }
 
 void reset_output(spatialobject& out, int32_t csid) {

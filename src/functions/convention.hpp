@@ -35,8 +35,10 @@ struct function_name {
     const char* name;
 };
 
-// Whether a function can work on the geometry: it exists, holds primitives, passes the quick check and has finite
-// coordinates.
+// Whether the geometry exists, holds primitives and passes the quick check, whatever its coordinates.
+bool has_usable_primitives(const spatialobject* geometry);
+
+// Whether a function can work on the geometry: it has usable primitives, and their coordinates are finite.
 bool is_usable(const spatialobject* geometry, measured_in space = measured_in::plane);
 
 // Overwrites an output record with an empty geometry. What it held is not freed.

@@ -18,7 +18,7 @@ bool line_passes_through(pred_polygon_edge_index& line, const st_coord& point) {
 // A state that fits its geometry remembers whether the coordinates are finite, which repeated calls then need not ask.
 bool is_usable_with(const spatialobject* geometry, const vxgeo_so_state* state) {
     if (!state || !vxgeo_so_state_valid(state, geometry)) return is_usable(geometry);
-    return has_primitives(geometry) && vxgeo_quick_check_geometry(*geometry) && state->finite;
+    return has_usable_primitives(geometry) && state->finite;
 }
 
 }  // namespace
