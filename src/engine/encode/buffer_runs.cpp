@@ -30,10 +30,8 @@ int encode_result(const main_list& target, spatialobject& geometry, gx_te_keys k
     keys.filter = {};  // it spoke of the input's primitives, not of what became of them
 
     int32_t status;
-    point_buffer_batch point_buffers;
-    const int done = encode_input_feature({&geometry, keys, nullptr, nullptr, centroid_choice::keep}, rules,
-                                          target.chains, point_buffers, status) &&
-                     point_buffers.settle(rules, target.chains);
+    const int done =
+        encode_lone_feature({&geometry, keys, nullptr, nullptr, centroid_choice::keep}, rules, target.chains, status);
     gx_te_statistics& stats = target.rules.stats;
     std::ranges::copy(stats.counts, rules.stats.counts);
     std::ranges::copy(stats.outputs, rules.stats.outputs);

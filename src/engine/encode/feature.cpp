@@ -291,10 +291,13 @@ int encode_input_feature(const input_feature& feature, gx_te_rules& rules, nlst*
     return status != GX_TE_STATUS_OK || !any_encoded || conclude_feature(context, *working);
 }
 
+int encode_lone_feature(const input_feature& feature, gx_te_rules& rules, nlst* chains, int32_t& status) {
+    point_buffer_batch point_buffers;
+    return encode_input_feature(feature, rules, chains, point_buffers, status) && point_buffers.settle(rules, chains);
+}
+
 int gx_te_chains_from_geometry(spatialobject* geometry, gx_te_rules* rules, gx_te_keys* keys, gx_te_chain_list* chains,
                                nlst* extra, const gx_te_clip* clip, int32_t* status) {
     if (!rules || !chains || !status || !keys) return encode_report.engine_fault();
-    point_buffer_batch point_buffers;
-    return encode_input_feature({geometry, *keys, extra, clip}, *rules, chains, point_buffers, *status) &&
-           point_buffers.settle(*rules, chains);
+    return encode_lone_feature({geometry, *keys, extra, clip}, *rules, chains, *status);
 }

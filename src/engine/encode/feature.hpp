@@ -19,6 +19,9 @@ struct input_feature {
 int encode_input_feature(const input_feature& feature, gx_te_rules& rules, nlst* chains,
                          point_buffer_batch& point_buffers, int32_t& status);
 
+// gx_te_chains_from_geometry for a feature described in full: encodes it and settles its point buffers at once.
+int encode_lone_feature(const input_feature& feature, gx_te_rules& rules, nlst* chains, int32_t& status);
+
 // Appends a deep copy of a prepared primitive, envelope included.
 [[nodiscard]] bool append_prepared_copy(const st_geometric_primitive& primitive, spatialobject& geometry);
 
