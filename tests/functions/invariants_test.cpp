@@ -248,17 +248,6 @@ void expect_z_kept(const spatialobject& result, std::initializer_list<const spat
     });
 }
 
-// What the library hands out as a result must pass its own check and be storable as WKB.
-bool is_valid_and_writable(spatialobject& geometry) {
-    int valid = 0;
-    void* wkb = nullptr;
-    uint32_t size = 0, csid = 0;
-    const bool writable = vxgeo_check_geometry(geometry, &valid) && valid && vxgeo_ogc_derive_type(&geometry, 0) &&
-                          vxgeo_ogc_cast_from_geometry(&geometry, &wkb, &size, &csid);
-    gx_free(wkb);
-    return writable;
-}
-
 void check_overlays_of(const std::string& first, const std::string& second) {
     SCOPED_TRACE(first + "\n" + second);
     owned_geometry a = geometry_from(first), b = geometry_from(second);
@@ -266,7 +255,7 @@ void check_overlays_of(const std::string& first, const std::string& second) {
     const auto overlay = [&](auto op, owned_geometry& one, owned_geometry& other) {
         owned_geometry out = output_of(op, one.get(), other.get());
         EXPECT_TRUE(has_closed_rings_that_do_not_cross(*out));
-        EXPECT_TRUE(!has_primitives(out.get()) || is_valid_and_writable(*out));
+        EXPECT_TRUE(!has_primitives(out.get()) || is_valid_and_storable(*out));
         expect_z_kept(*out, {one.get(), other.get()});
         return out;
     };

@@ -125,12 +125,7 @@ TEST(SymmetricDifference, KeepsAPolygonBesideANeedleAlongItsEdge) {
         SCOPED_TRACE(c.needle);
         owned_geometry out = overlay(func_geometry_symdifference, c.polygon, c.needle);
         EXPECT_NEAR(total_area(*out), c.area, 1e-9 * c.area);
-        int valid = 0;
-        EXPECT_TRUE(vxgeo_check_geometry(*out, &valid) && valid);
-        void* wkb = nullptr;
-        uint32_t size = 0, csid = 0;
-        EXPECT_TRUE(vxgeo_ogc_derive_type(out.get(), 0) && vxgeo_ogc_cast_from_geometry(out.get(), &wkb, &size, &csid));
-        gx_free(wkb);
+        EXPECT_TRUE(is_valid_and_storable(*out));
     }
 }
 

@@ -95,12 +95,14 @@ inline double total_length(const spatialobject& geometry) {
     return length;
 }
 
-// Whether a host can use a result as it is: it passes the library's full check and can be written as WKB.
+// Whether a host can use a result as it is: it passes the library's full check and can be written as WKB, under the
+// OGC type that its primitives give it.
 inline bool is_valid_and_storable(spatialobject& geometry) {
     int valid = 0;
     void* wkb = nullptr;
     uint32_t size = 0, csid = 0;
-    const bool stored = vxgeo_ogc_cast_from_geometry(&geometry, &wkb, &size, &csid) == 1;
+    const bool stored =
+        vxgeo_ogc_derive_type(&geometry, 0) == 1 && vxgeo_ogc_cast_from_geometry(&geometry, &wkb, &size, &csid) == 1;
     gx_free(wkb);
     return stored && vxgeo_check_geometry(geometry, &valid) == 1 && valid == 1;
 }
