@@ -216,6 +216,10 @@ int gx_te_encode_chain_path_cross(gx_te_encode& encode, std::span<st_coord> poin
 
 int gx_te_encode_chain_path(gx_te_encode& encode, std::span<st_coord> points) {
     gx_te_seek_sbnd(encode, points);
+    return gx_te_encode_chain_oriented_path(encode, points);
+}
+
+int gx_te_encode_chain_oriented_path(gx_te_encode& encode, std::span<st_coord> points) {
     // A triangle, and an open line of two segments, are too short to cross themselves.
     const bool closed = is_closed_run(encode, points);
     if (encode.rules->path_mode == 0 || (closed && points.size() <= min_ring_points)) {
@@ -227,6 +231,11 @@ int gx_te_encode_chain_path(gx_te_encode& encode, std::span<st_coord> points) {
 int gx_te_encode_chain_region(gx_te_encode& encode, std::span<st_coord> points, chain_type type) {
     if (!has_usable_count(points, 3)) return refuse(encode, GX_TE_ERROR_BAD_VERTICES);
     turn_clockwise(points);
+    return gx_te_encode_chain_clockwise_region(encode, points, type);
+}
+
+int gx_te_encode_chain_clockwise_region(gx_te_encode& encode, std::span<st_coord> points, chain_type type) {
+    if (!has_usable_count(points, 3)) return refuse(encode, GX_TE_ERROR_BAD_VERTICES);
     owned_chain chain(type);
     if (!build_chain(encode, chain, points)) return 0;
     // So that the ring sorts before its own edges.

@@ -27,9 +27,13 @@ int gx_te_encode_chain_ring(gx_te_encode& encode, std::span<st_coord> points);
 int gx_te_encode_chain_path_cross(gx_te_encode& encode, std::span<st_coord> points);
 // Orients a polyline and takes whichever of those three suits its length and the rules.
 int gx_te_encode_chain_path(gx_te_encode& encode, std::span<st_coord> points);
+// The same for points that already run the way the ring they belong to is turned.
+int gx_te_encode_chain_oriented_path(gx_te_encode& encode, std::span<st_coord> points);
 
 // A whole ring, turned clockwise, as a REGION or an ISLAND.
 int gx_te_encode_chain_region(gx_te_encode& encode, std::span<st_coord> points, chain_type type);
+// The same for a ring that runs clockwise already.
+int gx_te_encode_chain_clockwise_region(gx_te_encode& encode, std::span<st_coord> points, chain_type type);
 
 // Notes how the clockwise ring runs through each curve of a path whose joined vertices are `ring`, so that the chains
 // of curve `encode.curve_row` are turned that way. The caller clears `encode.sbnd` when the ring is done.

@@ -66,11 +66,14 @@ int copy_curve_vertices(st_curve& curve, point_buffer& points) {
     return !vertices.empty() && points.append_all(vertices);
 }
 
+bool is_one_polyline(const st_path& path) {
+    const std::span<const st_curve> curves = curves_of(path);
+    return path.contiguous && curves.size() == 1 && curves[0].kind == VXGEO_POLYLINE;
+}
+
 int copy_path_vertices(st_path& path, point_buffer& points) {
     const std::span<st_curve> curves = curves_of(path);
-    if (path.contiguous && curves.size() == 1 && curves[0].kind == VXGEO_POLYLINE) {
-        return copy_control_points(curves[0], points);
-    }
+    if (is_one_polyline(path)) return copy_control_points(curves[0], points);
     points.clear();
     // Left without vertices, which the caller refuses; a join would only report what is known.
     if (curves.empty() || cannot_be_joined(path)) return 1;

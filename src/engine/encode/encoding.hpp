@@ -82,6 +82,8 @@ int gx_te_chains_from_coords(std::span<const st_coord> coords, bool keep_directi
 int copy_control_points(const st_curve& curve, point_buffer& points);
 // The curve as a polyline; empty for an unknown kind or a curve that cannot be densified.
 int copy_curve_vertices(st_curve& curve, point_buffer& points);
+// Whether the path is a single polyline, whose control points are then its joined vertices.
+bool is_one_polyline(const st_path& path);
 // The path's curves joined; empty when they cannot be.
 int copy_path_vertices(st_path& path, point_buffer& points);
 

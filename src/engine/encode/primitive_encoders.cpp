@@ -67,9 +67,29 @@ int gx_te_chains_from_cross_path(gx_te_encode& encode, std::span<const st_coord>
     return gx_te_encode_chain_path_cross(encode, edges.span());
 }
 
+// Whether the ring, as it was copied, is its path's only curve, and closes exactly. Closing it then moves no vertex in
+// the plane, so the curve's own copy turns clockwise just as the ring does.
+bool is_whole_curve(const st_path& path, std::span<const st_coord> ring) {
+    return is_one_polyline(path) && same_xy(ring.front(), ring.back());
+}
+
+// The region and the path chain of a ring that is one curve, with the ring's orientation found once for both.
+int encode_whole_curve(gx_te_encode& encode, const st_path& path, std::span<st_coord> ring, chain_type type) {
+    const bool reversed = turn_clockwise(ring);
+    if (!gx_te_encode_chain_clockwise_region(encode, ring, type)) return 0;
+    if (is_refused(encode)) return 1;
+    st_curve& curve = curves_of(path)[0];
+    if (!is_usable_curve(curve)) return refuse(encode, GX_TE_ERROR_INVALID_PRIMITIVE);
+    point_buffer points;
+    if (!copy_control_points(curve, points)) return 0;
+    if (reversed) std::ranges::reverse(points);
+    return gx_te_encode_chain_oriented_path(encode, points.span());
+}
+
 int encode_closed_ring(gx_te_encode& encode, const st_path& path, std::span<st_coord> ring) {
     const chain_type type = encode.ring_role == ring_kind::hole ? chain_type::island : chain_type::region;
     const auto encode_region = [&] { return is_refused(encode) || gx_te_encode_chain_region(encode, ring, type); };
+    const bool whole_curve = is_whole_curve(path, ring);
     ring.back() = ring.front();
 
     const int crossing = encode.rules->self_cross_check == 1 ? find_self_crossing(ring) : GX_TE_COGO_NONE;
@@ -82,6 +102,7 @@ int encode_closed_ring(gx_te_encode& encode, const st_path& path, std::span<st_c
     });
     // Only thinning could make the edges of a simple ring cross.
     encode.known_simple = !(encode.keys.tol.dist_filter > 0 || encode.keys.tol.bend_filter > 0);
+    if (whole_curve) return is_refused(encode) || encode_whole_curve(encode, path, ring, type);
     return gx_te_keep_sbnd(encode, path, ring) && encode_region() && encode_curves(encode, path);
 }
 
