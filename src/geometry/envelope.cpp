@@ -94,10 +94,14 @@ st_coord snapped_onto(std::span<const st_coord> line, const mer& box, const st_c
     st_coord nearest = line.front();
     bool found = false;
     for (size_t i = 1; i < line.size(); ++i) {
+        // Most segments are too far off in x to touch p and keep to one side of its height: they are passed over
+        // before either test proper.
+        const bool clear = stays_clear_of(p.y, line[i - 1], line[i]);
+        if (clear && !within_touching_span(p, line[i - 1], line[i])) continue;
         // A point already on the line stays; asking each segment on the way saves a pass over a long line.
         if (vxgeo_touch_coord_segment(p, line[i - 1], line[i])) return p;
         st_coord hit;
-        if (stays_clear_of(p.y, line[i - 1], line[i])) continue;
+        if (clear) continue;
         if (!gx_cogo_int_vec_vec(&left, &right, &line[i - 1], &line[i], &hit)) continue;
         if (!found || squared_distance(p, hit) < squared_distance(p, nearest)) nearest = {hit.x, hit.y, p.z};
         found = true;

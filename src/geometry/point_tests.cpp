@@ -28,7 +28,7 @@ int vxgeo_equals_coord_coord(const st_coord* a, const st_coord* b, int* equal) {
 }
 
 bool vxgeo_touch_coord_segment(const st_coord& point, const st_coord& a, const st_coord& b) {
-    if (!within_band(point.x, std::min(a.x, b.x), std::max(a.x, b.x))) return false;
+    if (!within_touching_span(point, a, b)) return false;
     if (a.x == b.x) return within_band(point.y, std::min(a.y, b.y), std::max(a.y, b.y));
     const st_coord& left = a.x < b.x ? a : b;
     const st_coord& right = a.x < b.x ? b : a;
