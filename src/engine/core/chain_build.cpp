@@ -89,16 +89,49 @@ void fit_arc(gx_te_chain& chain, std::span<st_coord>& points) {
     points = points.first(2);
 }
 
-// The box of the vertices, grown by the largest of their tolerances and the given one.
-mer tolerant_box(std::span<const gx_te_coord> vertices, double tol) {
-    box2d bounds = box_of(vertices.front());
-    for (const gx_te_coord& vertex : vertices) {
-        bounds = united(bounds, box_of(vertex));
-        tol = std::max(tol, vertex.tol);
+// The box of some vertices, to be grown by the largest of their tolerances and a given one.
+class tolerant_bounds {
+public:
+    tolerant_bounds(const gx_te_coord& first, double tol) : bounds_(box_of(first)), tol_(tol) {}
+
+    void add(const gx_te_coord& vertex) {
+        bounds_ = united(bounds_, box_of(vertex));
+        tol_ = std::max(tol_, vertex.tol);
     }
-    mer box{bounds.xmin, bounds.ymin, VXGEO_ZNULL, bounds.xmax, bounds.ymax, VXGEO_ZNULL};
-    gx_te_geo_enlarge_mer(box, tol);
-    return box;
+
+    mer grown() const {
+        mer box{bounds_.xmin, bounds_.ymin, VXGEO_ZNULL, bounds_.xmax, bounds_.ymax, VXGEO_ZNULL};
+        gx_te_geo_enlarge_mer(box, tol_);
+        return box;
+    }
+
+private:
+    box2d bounds_;
+    double tol_;
+};
+
+mer tolerant_box(std::span<const gx_te_coord> vertices, double tol) {
+    tolerant_bounds bounds(vertices.front(), tol);
+    for (const gx_te_coord& vertex : vertices) bounds.add(vertex);
+    return bounds.grown();
+}
+
+// Drops the vertices that repeat the one kept before them, and gives the box of those left. Along most chains no two
+// neighbours repeat, and one pass then both finds that and takes the box.
+mer drop_repeats(gx_te_chain& chain, double tol) {
+    const auto repeats = [tol](const gx_te_coord& a, const gx_te_coord& b) {
+        return same_fuzzy_point_3d(a, b, std::max({tol, a.tol, b.tol}));
+    };
+    const std::span<gx_te_coord> vertices = coords_of(chain);
+    tolerant_bounds bounds(vertices.front(), tol);
+    size_t k = 0;
+    for (; k + 1 < vertices.size() && !repeats(vertices[k], vertices[k + 1]); ++k) bounds.add(vertices[k]);
+    if (k + 1 == vertices.size()) {
+        bounds.add(vertices.back());
+        return bounds.grown();
+    }
+    keep_first(chain.coords, drop_near_neighbours(vertices, repeats));
+    return tolerant_box(coords_of(chain), tol);
 }
 
 void turn_surfaces_into_spikes(nlst* parents) {
@@ -207,16 +240,11 @@ int gx_te_geo_filter_chain(gx_te_chain& chain, double dist, double bend, double 
 int gx_te_geo_chain_path_check(gx_te_chain& chain, bool remove_duplicates, double tol) {
     if (!is_live(chain) || count_of(chain.coords) < 2) return mark(chain, chain_status::deleted);
     tol = std::max(engine_tolerance, tol);
-    if (remove_duplicates) {
-        const auto repeats = [tol](const gx_te_coord& a, const gx_te_coord& b) {
-            return same_fuzzy_point_3d(a, b, std::max({tol, a.tol, b.tol}));
-        };
-        keep_first(chain.coords, drop_near_neighbours(coords_of(chain), repeats));
-    }
+    const mer box = remove_duplicates ? drop_repeats(chain, tol) : tolerant_box(coords_of(chain), tol);
 
     const std::span<const gx_te_coord> vertices = coords_of(chain);
     if (vertices.size() < 2) return mark(chain, chain_status::deleted);
-    chain.mer = tolerant_box(vertices, tol);
+    chain.mer = box;
     if (vertices.size() == 2) {
         chain.type = chain_type::line;
         return 1;
