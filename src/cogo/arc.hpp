@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cogo/tolerance.hpp"
+#include "runtime/list.hpp"
 #include "vxgeo/te_cogo.h"
 
 inline st_coord centre_of(const gx_te_cogo_circle& circle) { return {circle.cx, circle.cy, circle.cz}; }
@@ -29,3 +30,15 @@ inline double sweep_between(double from, double to, bool counter_clockwise) {
 // OK with the rectangle of a three-point arc. NONE for collinear points and BAD_ARG for a radius below the
 // tolerance leave `out` alone.
 int gx_te_cogo_arc3_mer(const st_coord arc[3], mer* out, const double* tol);
+
+// The arguments of gx_te_cogo_ellipse.
+struct ellipse_stroke {
+    st_coord centre, start, end, ref;
+    double rx, ry;
+    uint32_t points;
+    int mode;
+    const double* tol;
+};
+
+// Appends the points that gx_te_cogo_ellipse answers, so that many strokes can share one list. False without memory.
+bool append_ellipse_stroke(const ellipse_stroke& figure, scratch_list<st_coord>& points);

@@ -21,24 +21,25 @@ struct ellipse {
     st_coord at(double angle) const { return centre + vector_2d{rx * std::cos(angle), ry * std::sin(angle)}; }
 };
 
-// The points so far, none the same fuzzy point as the one before.
+// The points of one stroke, appended to a list; none is the same fuzzy point as the one before.
+template <class List>
 class stroke {
 public:
-    explicit stroke(const double* tol) : tolerance_(work_tolerance_of(tol)) {}
+    stroke(List& points, const double* tol) : points_(points), tolerance_(work_tolerance_of(tol)) {}
 
     bool begin(const st_coord& first, double steps) {
-        return points_.reserve(uint64_t{saturated<uint32_t>(steps)} + 2) && points_.append(first);
+        return points_.reserve(uint64_t{points_.size()} + saturated<uint32_t>(steps) + 2) && points_.append(first);
     }
 
     bool add(const st_coord& p) { return same_fuzzy_point(p, points_.back(), tolerance_) || points_.append(p); }
 
-    nlst* finish(const st_coord& last) {
+    bool finish(const st_coord& last) {
         if (same_fuzzy_point(last, points_.back(), tolerance_)) points_.pop_back();
-        return points_.append(last) ? points_.release() : nullptr;
+        return points_.append(last);
     }
 
 private:
-    owned_list<st_coord> points_;
+    List& points_;
     double tolerance_;
 };
 
@@ -54,36 +55,48 @@ double stroke_step(double sweep, double setting, int mode) {
     return std::min(divided / parts, sweep / min_steps);
 }
 
-nlst* stroke_whole(const ellipse& figure, double z, uint32_t steps, const double* tol) {
+template <class List>
+bool stroke_whole(const ellipse& figure, double z, uint32_t steps, const double* tol, List& list) {
     const st_coord east = {figure.centre.x + figure.rx, figure.centre.y, z};
-    stroke points(tol);
-    if (!points.begin(east, steps)) return nullptr;
+    stroke points(list, tol);
+    if (!points.begin(east, steps)) return false;
     for (uint32_t k = 1; k < steps; ++k) {
         st_coord p = figure.at(k * (-two_pi / steps));
         p.z = z;
-        if (!points.add(p)) return nullptr;
+        if (!points.add(p)) return false;
     }
     return points.finish(east);
 }
 
-nlst* stroke_arc(const ellipse& figure, const st_coord& start, const st_coord& ref, const st_coord& end,
-                 uint32_t setting, int mode, const double* tol) {
+template <class List>
+bool stroke_arc(const ellipse& figure, const st_coord& start, const st_coord& ref, const st_coord& end,
+                uint32_t setting, int mode, const double* tol, List& list) {
     const double turn = turn_at(start, ref, end);
     const double start_angle = angle_about(figure.centre, start);
     const double sweep = sweep_between(start_angle, angle_about(figure.centre, end), turn > 0);
     const double extent = std::fabs(sweep), step = stroke_step(extent, setting, mode);
 
-    stroke points(tol);
-    if (!points.begin(start, extent / step)) return nullptr;
+    stroke points(list, tol);
+    if (!points.begin(start, extent / step)) return false;
     for (double swept = step; swept < extent; swept += step) {
         st_coord p = figure.at(start_angle + std::copysign(swept, sweep));
         p.z = z_at_fraction(start, end, swept / extent);
         // The angles are the ends' polar ones, so on a flat ellipse a point can stray across the chord.
         const double side = cross(end - start, p - start);
         const bool beside_ref = side == 0 || (side < 0 && turn > 0) || (side > 0 && turn < 0);
-        if (beside_ref && !points.add(p)) return nullptr;
+        if (beside_ref && !points.add(p)) return false;
     }
     return points.finish(end);
+}
+
+template <class List>
+bool append_stroke(const ellipse_stroke& figure, List& points) {
+    const ellipse shape = {figure.centre, std::fabs(figure.rx), std::fabs(figure.ry)};
+    const uint32_t setting = std::max(figure.points, min_steps);
+    if (same_fuzzy_point(figure.start, figure.end, fuzzy_floor)) {
+        return stroke_whole(shape, mean_z(figure.start, figure.end), setting, figure.tol, points);
+    }
+    return stroke_arc(shape, figure.start, figure.ref, figure.end, setting, figure.mode, figure.tol, points);
 }
 
 }  // namespace
@@ -122,8 +135,10 @@ void gx_te_cogo_proj_pt_ellipse(const st_coord* p, const st_coord* centre, st_co
 nlst* gx_te_cogo_ellipse(const st_coord* centre, const st_coord* start, const st_coord* end, const st_coord* ref,
                          double rx, double ry, uint32_t n, int mode, const double* tol) {
     if (!engine_kit_report.given({{"centre", centre}, {"start", start}, {"end", end}, {"ref", ref}})) return nullptr;
-    const ellipse figure = {*centre, std::fabs(rx), std::fabs(ry)};
-    const uint32_t setting = std::max(n, min_steps);
-    if (same_fuzzy_point(*start, *end, fuzzy_floor)) return stroke_whole(figure, mean_z(*start, *end), setting, tol);
-    return stroke_arc(figure, *start, *ref, *end, setting, mode, tol);
+    owned_list<st_coord> points;
+    return append_stroke({*centre, *start, *end, *ref, rx, ry, n, mode, tol}, points) ? points.release() : nullptr;
+}
+
+bool append_ellipse_stroke(const ellipse_stroke& figure, scratch_list<st_coord>& points) {
+    return append_stroke(figure, points);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <limits>
 #include <span>
 
 #include "runtime/memory.hpp"
@@ -14,9 +15,10 @@ namespace sort_detail {
 inline constexpr size_t short_run = 12;
 inline constexpr size_t stack_bytes = 4096;
 
+// Sorts [first, last), of which [first, sorted_end) is already in order.
 template <class T, class Less>
-void insertion_sort(T* first, T* last, Less& less) {
-    for (T* next = first + 1; next < last; ++next) {
+void insertion_sort(T* first, T* sorted_end, T* last, Less& less) {
+    for (T* next = sorted_end; next < last; ++next) {
         if (!less(*next, next[-1])) continue;
         const T item = *next;
         T* hole = next;
@@ -27,19 +29,95 @@ void insertion_sort(T* first, T* last, Less& less) {
     }
 }
 
+template <class T, class Less>
+void insertion_sort(T* first, T* last, Less& less) {
+    if (first < last) insertion_sort(first, first + 1, last, less);
+}
+
+// Puts the run that begins at `first` in order and returns its end. A run rises, or falls strictly, which reversing
+// puts in order without moving ties past each other; one shorter than `short_run` is lengthened by insertion.
+template <class T, class Less>
+T* order_next_run(T* first, T* last, Less& less) {
+    T* end = first + 1;
+    const bool falls = end < last && less(*end, *first);
+    while (end < last && less(*end, end[-1]) == falls) ++end;
+    if (falls) std::reverse(first, end);
+    T* const least_end = first + std::min(short_run, static_cast<size_t>(last - first));
+    if (end >= least_end) return end;
+    insertion_sort(first, end, least_end, less);
+    return least_end;
+}
+
+// Merges two neighbouring runs. `spare` has room for the shorter of them.
+template <class T, class Less>
+void merge_runs(T* first, T* middle, T* last, T* spare, Less& less) {
+    if (!less(*middle, middle[-1])) return;
+    // Items at either end that are already in their places stay there.
+    first = std::upper_bound(first, middle, *middle, less);
+    last = std::lower_bound(middle, last, middle[-1], less);
+    if (middle - first <= last - middle) {
+        T* left = spare;
+        T* const left_end = std::copy(first, middle, spare);
+        T* right = middle;
+        while (left < left_end && right < last) *first++ = less(*right, *left) ? *right++ : *left++;
+        std::copy(left, left_end, first);
+    } else {
+        T* const right_start = spare;
+        T* right = std::copy(middle, last, spare);
+        T* left = middle;
+        while (left > first && right > right_start) *--last = less(right[-1], left[-1]) ? *--left : *--right;
+        std::copy_backward(right_start, right, last);
+    }
+}
+
+// The depth in a balanced merge tree over the whole range, scaled to n, at which the boundary between the run that
+// starts at `start` with `length` items and the `next_length` items after it would lie.
+inline int boundary_power(size_t start, size_t length, size_t next_length, size_t n) {
+    size_t a = 2 * start + length, b = a + length + next_length;
+    int power = 0;
+    for (;;) {
+        ++power;
+        if (a >= n) {
+            a -= n;
+            b -= n;
+        } else if (b >= n) {
+            return power;
+        }
+        a <<= 1;
+        b <<= 1;
+    }
+}
+
+// Merges the runs already in order as it finds them, in the shape of a nearly balanced tree, so that a range made of
+// a few long runs costs little more than reading it. Pending runs have rising powers, so there are few of them.
 // `spare` has room for half of the range.
 template <class T, class Less>
 void merge_sort(T* first, T* last, T* spare, Less& less) {
-    if (static_cast<size_t>(last - first) <= short_run) return insertion_sort(first, last, less);
-    T* right = first + (last - first) / 2;
-    merge_sort(first, right, spare, less);
-    merge_sort(right, last, spare, less);
-    if (!less(*right, right[-1])) return;
-
-    T* left = spare;
-    T* const left_end = std::copy(first, right, spare);
-    while (left < left_end && right < last) *first++ = less(*right, *left) ? *right++ : *left++;
-    std::copy(left, left_end, first);
+    struct pending_run {
+        T* start;
+        int power;
+    };
+    pending_run pending[std::numeric_limits<size_t>::digits + 2];
+    size_t depth = 0;
+    const auto n = static_cast<size_t>(last - first);
+    T* run = first;
+    T* run_end = order_next_run(first, last, less);
+    while (run_end < last) {
+        T* const next_end = order_next_run(run_end, last, less);
+        const int power = boundary_power(static_cast<size_t>(run - first), static_cast<size_t>(run_end - run),
+                                         static_cast<size_t>(next_end - run_end), n);
+        for (; depth > 0 && pending[depth - 1].power > power; --depth) {
+            merge_runs(pending[depth - 1].start, run, run_end, spare, less);
+            run = pending[depth - 1].start;
+        }
+        pending[depth++] = {run, power};
+        run = run_end;
+        run_end = next_end;
+    }
+    for (; depth > 0; --depth) {
+        merge_runs(pending[depth - 1].start, run, last, spare, less);
+        run = pending[depth - 1].start;
+    }
 }
 
 // Moves the items that precede the pivot to its left and returns where the pivot then lies. Only items within the

@@ -102,20 +102,30 @@ TEST(List, AFailedAllocationKeepsWhatWasAppended) {
     });
 }
 
+// Runs that are already in order are merged as they are found; falling ones are reversed only where no two items tie.
 TEST(Sort, IsStableWithOrWithoutMemoryAndSafeWithNaN) {
+    const int n = 3000;
     std::mt19937 random(1);
-    std::vector<int> input(3000);
-    std::generate(input.begin(), input.end(), [&] { return static_cast<int>(random() % 1000); });
+    std::vector<int> shuffled(n), rising_runs(n), falling_runs(n), organ_pipe(n), sawtooth(n);
+    for (int i = 0; i < n; ++i) {
+        shuffled[i] = static_cast<int>(random() % 1000);
+        rising_runs[i] = (i * 7) % 1000;
+        falling_runs[i] = 999 - i % 500;  // ties by tens inside every falling run
+        organ_pipe[i] = std::min(i, n - 1 - i) * 2;
+        sawtooth[i] = (i % 37) * 30 + i / 100;
+    }
     const auto by_tens = [](int a, int b) { return a / 10 < b / 10; };
-    std::vector<int> expected = input;
-    std::stable_sort(expected.begin(), expected.end(), by_tens);
-    for_each_failing_allocation([&] {
-        std::vector<int> sorted = input;
-        sort_stably(sorted, by_tens);
-        EXPECT_EQ(sorted, expected);
-    });
+    for (const std::vector<int>& input : {shuffled, rising_runs, falling_runs, organ_pipe, sawtooth}) {
+        std::vector<int> expected = input;
+        std::stable_sort(expected.begin(), expected.end(), by_tens);
+        for_each_failing_allocation([&] {
+            std::vector<int> sorted = input;
+            sort_stably(sorted, by_tens);
+            EXPECT_EQ(sorted, expected);
+        });
+    }
 
-    std::vector<double> numbers(input.begin(), input.end());
+    std::vector<double> numbers(shuffled.begin(), shuffled.end());
     for (size_t i = 0; i < numbers.size(); i += 3) numbers[i] = NAN;
     sort_stably(numbers);
     EXPECT_EQ(std::count_if(numbers.begin(), numbers.end(), [](double x) { return std::isnan(x); }), 1000);

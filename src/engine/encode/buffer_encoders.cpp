@@ -233,15 +233,14 @@ bool trace_both_sides(const gx_te_encode& encode, std::span<const st_coord> run,
            std::all_of(run.rbegin() + 1, run.rend(), [&](const st_coord& p) { return there_and_back.append(p); }) &&
            gx_te_buffer_polygon(there_and_back.span(), offset_of(encode, buffer_mode::two_sided), encode.rules->buffer,
                                 outline) &&
-           loops.trace(outline.span());
+           loops.trace(outline);
 }
 
 // The loops of a simple ring that has moved by the offset. The ring is left clockwise.
 bool trace_one_side(const gx_te_encode& encode, std::span<st_coord> ring, buffer_mode mode, outline_loops& loops) {
     turn_clockwise(ring);
     point_buffer outline;
-    return gx_te_buffer_polygon(ring, offset_of(encode, mode), encode.rules->buffer, outline) &&
-           loops.trace(outline.span());
+    return gx_te_buffer_polygon(ring, offset_of(encode, mode), encode.rules->buffer, outline) && loops.trace(outline);
 }
 
 // The run is exactly closed unless it is two-sided.

@@ -55,10 +55,11 @@ class loop_tracer {
 public:
     explicit loop_tracer(line_span line) : line_(line), segments_(static_cast<uint32_t>(line.size()) - 1) {}
 
-    bool trace(scratch_list<st_coord>& points, scratch_list<uint32_t>& ends) {
+    // Leaves `points` empty where the line itself is the one loop.
+    bool trace(point_buffer& points, scratch_list<uint32_t>& ends) {
         if (!find_passages()) return false;
         const int32_t winding_at_start = count_windings();
-        if (passages_.empty()) return winding_at_start != 0 || (points.append_all(line_) && ends.append(points.size()));
+        if (passages_.empty()) return winding_at_start != 0 || ends.append(static_cast<uint32_t>(line_.size()));
         if (!link_stretches()) return false;
         for (uint32_t row = 0; row < passages_.size(); ++row) {
             if (passages_[row].next != no_passage && !(follow_loop(row, points) && ends.append(points.size()))) {
@@ -155,7 +156,7 @@ private:
     }
 
     // Appends the loop that begins with this stretch, and unlinks its stretches.
-    bool follow_loop(uint32_t first, scratch_list<st_coord>& points) {
+    bool follow_loop(uint32_t first, point_buffer& points) {
         if (!points.append(point_of(first))) return false;
         const auto go_to = [&](const st_coord& p) { return same_xy(p, points.back()) || points.append(p); };
         uint32_t row = first;
@@ -179,6 +180,9 @@ private:
 
 }  // namespace
 
-bool outline_loops::trace(std::span<const st_coord> line) {
-    return line.size() < min_ring_points || loop_tracer(line).trace(points_, ends_);
+bool outline_loops::trace(point_buffer& line) {
+    if (line.size() < min_ring_points) return true;
+    if (!loop_tracer(line.span()).trace(points_, ends_)) return false;
+    if (points_.empty() && !ends_.empty()) points_ = std::move(line);
+    return true;
 }

@@ -10,13 +10,13 @@
 // touching and overlapping segments cannot upset the count.
 #pragma once
 
-#include "runtime/list.hpp"
-#include "vxgeo/coord.h"
+#include "engine/encode/encoding.hpp"
 
 class outline_loops {
 public:
-    // The line repeats its first point. False without memory.
-    [[nodiscard]] bool trace(std::span<const st_coord> line);
+    // The line repeats its first point. It is used up: a line that crosses nowhere becomes the one loop without being
+    // copied. False without memory.
+    [[nodiscard]] bool trace(point_buffer& line);
 
     uint32_t size() const { return ends_.size(); }
     // A closed loop with the enclosed area on its right: clockwise round a part, counter-clockwise round a gap.
@@ -27,6 +27,6 @@ public:
     }
 
 private:
-    scratch_list<st_coord> points_;
+    point_buffer points_;
     scratch_list<uint32_t> ends_;
 };

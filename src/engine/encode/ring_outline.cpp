@@ -5,7 +5,6 @@
 #include "cogo/arc.hpp"
 #include "cogo/polyline.hpp"
 #include "cogo/segment.hpp"
-#include "runtime/scope_guard.hpp"
 
 namespace {
 
@@ -15,24 +14,19 @@ enum class corner_kind { arc, point, fold };
 struct gx_te_buffer_corner {
     corner_kind kind;
     st_coord arrival, departure;
-    nlst* stroke = nullptr;   // an arc's points; owned
-    std::span<st_coord> arc;  // what clipping has left of them
-    bool skip = false;        // a fold that was cut off
+    uint32_t arc_start = 0, arc_size = 0;  // where an arc's points lie in the list of all arcs
+    std::span<st_coord> arc;               // what clipping has left of them
+    bool skip = false;                     // a fold that was cut off
 };
 
 using corner_list = scratch_list<gx_te_buffer_corner, 16>;
+using arc_points = scratch_list<st_coord>;
 
 struct outline_style {
     double distance;  // positive to the left, which is the outside of a clockwise ring
     uint32_t arc_points;
     int ellipse_mode;
 };
-
-void gx_te_buffer_free_arc(gx_te_buffer_corner& corner) { discard_list(corner.stroke); }
-
-void gx_te_buffer_free_arcs(corner_list& corners) {
-    for (gx_te_buffer_corner& corner : corners) gx_te_buffer_free_arc(corner);
-}
 
 // ---- Thinning the ring
 
@@ -83,18 +77,22 @@ bool thin_ring(std::span<const st_coord> ring, double stretch, const outline_sty
 
 // `towards` is a direction from the vertex through the arc.
 bool gx_te_buffer_prepare_arc(gx_te_buffer_corner& corner, const st_coord& vertex, vector_2d towards,
-                              const outline_style& style) {
+                              const outline_style& style, arc_points& arcs) {
     // Well beyond the arc, so that rounding cannot put it on the wrong side of a short chord.
     const double radius = std::fabs(style.distance);
     const st_coord beyond = vertex + (2 * radius / norm(towards)) * towards;
-    corner.stroke = gx_te_cogo_ellipse(&vertex, &corner.arrival, &corner.departure, &beyond, radius, radius,
-                                       style.arc_points, style.ellipse_mode, nullptr);
-    corner.arc = elements<st_coord>(corner.stroke);
-    return corner.stroke != nullptr;
+    corner.arc_start = arcs.size();
+    if (!append_ellipse_stroke({vertex, corner.arrival, corner.departure, beyond, radius, radius, style.arc_points,
+                                style.ellipse_mode, nullptr},
+                               arcs)) {
+        return false;
+    }
+    corner.arc_size = arcs.size() - corner.arc_start;
+    return true;
 }
 
 bool append_corner(const st_coord& before, const st_coord& vertex, const st_coord& after, const outline_style& style,
-                   corner_list& corners) {
+                   corner_list& corners, arc_points& arcs) {
     const vector_2d in = (vertex - before) / distance_2d(before, vertex);
     const vector_2d out = (after - vertex) / distance_2d(vertex, after);
     const vector_2d shift_in = -style.distance * right_normal(in), shift_out = -style.distance * right_normal(out);
@@ -112,7 +110,7 @@ bool append_corner(const st_coord& before, const st_coord& vertex, const st_coor
     }
     const vector_2d towards = dot(in, out) > 0 ? shift_in + shift_out : in - out;
     return corners.append({corner_kind::arc, arrival, departure}) &&
-           gx_te_buffer_prepare_arc(corners.back(), vertex, towards, style);
+           gx_te_buffer_prepare_arc(corners.back(), vertex, towards, style, arcs);
 }
 
 // ---- Trimming
@@ -262,12 +260,13 @@ int gx_te_buffer_polygon(std::span<const st_coord> ring, const outline_offset& o
     if (vertices.size() < 3) return 1;
 
     corner_list corners;
-    const scope_guard release([&] { gx_te_buffer_free_arcs(corners); });
+    arc_points arcs;  // of all corners, which refer to them by place until the list has stopped growing
     if (!corners.reserve(vertices.size())) return 0;
     for (size_t i = 1; i < vertices.size(); ++i) {
         const st_coord& after = vertices[i + 1 < vertices.size() ? i + 1 : 1];
-        if (!append_corner(vertices[i - 1], vertices[i], after, style, corners)) return 0;
+        if (!append_corner(vertices[i - 1], vertices[i], after, style, corners, arcs)) return 0;
     }
+    for (gx_te_buffer_corner& corner : corners) corner.arc = arcs.span().subspan(corner.arc_start, corner.arc_size);
     if (!gx_te_buffer_trim_outline(corners, style) || !gx_te_buffer_form_outline(corners, outline)) return 0;
     for (st_coord& point : outline) point.y /= stretch;
     return 1;

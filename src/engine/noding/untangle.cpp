@@ -62,17 +62,20 @@ void link_coinciding(std::span<const gx_te_coord> vertices, gx_te_split_vertex* 
 
 // The vertices at which the chain returns to a place, in its order, each linked to the previous vertex there.
 bool gx_te_split_poly_cross_vertices(std::span<const gx_te_coord> vertices, split_vertices& returns) {
-    if (!returns.reserve(vertices.size())) return false;
+    // All vertices by place; few of them are returns, which alone are kept once they are found.
+    split_vertices places;
+    if (!places.reserve(vertices.size())) return false;
     for (int32_t index = 0; const gx_te_coord& vertex : vertices) {
-        if (!returns.append({vertex.x, vertex.y, index++, no_link})) return false;
+        if (!places.append({vertex.x, vertex.y, index++, no_link})) return false;
     }
     // Through a lambda, so that the comparison is inlined.
-    sort_stably(returns, [](const auto& a, const auto& b) { return gx_te_split_vertex_compare_xy(a, b); });
-    for (gx_te_split_vertex& each : returns) {
-        if (each.link == no_link) link_coinciding(vertices, &each, returns.end());
+    sort_stably(places, [](const auto& a, const auto& b) { return gx_te_split_vertex_compare_xy(a, b); });
+    for (gx_te_split_vertex& each : places) {
+        if (each.link == no_link) link_coinciding(vertices, &each, places.end());
     }
     const auto is_unlinked = [](const gx_te_split_vertex& each) { return each.link == no_link; };
-    returns.remove_where(is_unlinked);
+    places.remove_where(is_unlinked);
+    if (!returns.append_all(places.span())) return false;
 
     sort_stably(returns, gx_te_split_vertex_compare_link);
     for (size_t k = returns.size(); k-- > 0;) {
@@ -83,28 +86,33 @@ bool gx_te_split_poly_cross_vertices(std::span<const gx_te_coord> vertices, spli
     return true;
 }
 
-// Calls load(vertices) for each loop as it closes, and for what is left unless that is a single vertex.
+// Calls load(vertices) for each loop as it closes, and for what is left unless that is a single vertex. The vertices
+// that no loop has taken so far are moved to the front of `vertices`, which is used up.
 template <class Load>
-int gx_te_split_set_poly_cross(std::span<const gx_te_coord> vertices, const split_vertices& returns, Load load) {
-    scratch_list<gx_te_coord> open;      // the vertices so far that no loop has taken
+int gx_te_split_set_poly_cross(std::span<gx_te_coord> vertices, const split_vertices& returns, Load load) {
+    size_t open = 0;
     scratch_list<int32_t> open_indexes;  // ascending
     // A ring that crosses itself seldom closes more than a few loops, so most of it stays open to the end.
-    if (!open.reserve(vertices.size() + 1) || !open_indexes.reserve(vertices.size())) return 0;
+    if (!open_indexes.reserve(vertices.size())) return 0;
     const gx_te_split_vertex* next_return = returns.begin();
-    for (int32_t index = 0; const gx_te_coord& vertex : vertices) {
+    for (int32_t index = 0; std::cmp_less(index, vertices.size()); ++index) {
+        // No more vertices are open than have been read, so the one read is never overwritten before.
+        const gx_te_coord vertex = vertices[index];
         if (next_return != returns.end() && next_return->index == index) {
             const int32_t* const start = std::lower_bound(open_indexes.begin(), open_indexes.end(), next_return->link);
             if (start != open_indexes.end() && *start == next_return->link) {
                 const auto before_loop = static_cast<size_t>(start - open_indexes.begin());
-                if (!open.append(vertex) || !load(open.span().subspan(before_loop))) return 0;
-                open.keep_first(before_loop);
+                vertices[open] = vertex;
+                if (!load(vertices.subspan(before_loop, open + 1 - before_loop))) return 0;
+                open = before_loop;
                 open_indexes.keep_first(before_loop);
             }
             ++next_return;
         }
-        if (!open.append(vertex) || !open_indexes.append(index++)) return 0;
+        vertices[open++] = vertex;
+        if (!open_indexes.append(index)) return 0;
     }
-    return open.size() < 2 || load(open.span());
+    return open < 2 || load(vertices.first(open));
 }
 
 // ---- Making pieces of them
@@ -289,7 +297,7 @@ int gx_te_intersect_process_cross(gx_te_chain& chain, split_points& points, nlst
 
 int gx_te_split_form_poly_cross(gx_te_chain& ring, nlst*& pieces, const loop_treatment* loops, double tol) {
     gx_te_geo_chain_rotate_start(ring);
-    const owned_list<gx_te_coord> vertices(std::exchange(ring.coords, nullptr));
+    owned_list<gx_te_coord> vertices(std::exchange(ring.coords, nullptr));
     if (!is_live(ring) || (ring.type != chain_type::path && ring.type != chain_type::curve)) return 1;
 
     split_vertices returns;
