@@ -23,6 +23,7 @@ constexpr reporter report{"gx_te_node_ff"};
 constexpr double reach_slack = 1 - 1e-12;
 
 struct distance_inputs {
+    scratch_list<const gx_te_chain*> chains;  // by input; the runs point into it
     scratch_list<gx_te_distance_input> inputs;
     scratch_list<measured_run> runs;
     uint32_t segment_count = 0;
@@ -38,20 +39,24 @@ struct witnesses {
 
 bool is_measured(const gx_te_chain& chain) { return is_live(chain) && !is_region(chain) && !coords_of(chain).empty(); }
 
-// Adds a chain to the last input.
-bool add_runs(const gx_te_chain& chain, distance_inputs& all) {
-    const std::span<const gx_te_coord> vertices = coords_of(chain);
-    const uint32_t step = vertices.size() > 1 ? 1 : 0;
-    const auto segments = static_cast<uint32_t>(vertices.size() - step);
-    const uint32_t input = all.inputs.size() - 1;
-    if (!all.runs.reserve(uint64_t{all.runs.size()} + segments / measured_run::most_segments + 1)) return false;
-    for (uint32_t k = 0; k < segments; k += measured_run::most_segments) {
-        const uint32_t count = std::min(segments - k, measured_run::most_segments);
-        if (!all.runs.append({&vertices[k], all.segment_count + k, count, step, input})) return false;
+// Adds a chain to the last input, whose last run it fills up before it starts another.
+bool add_runs(const gx_te_chain* const* chain, distance_inputs& all) {
+    const std::span<const gx_te_coord> vertices = coords_of(**chain);
+    const auto segments = static_cast<uint32_t>(vertices.size() - (vertices.size() > 1 ? 1 : 0));
+    gx_te_distance_input& input = all.inputs.back();
+    for (uint32_t vertex = 0; vertex < segments;) {
+        const bool has_room = input.end_run > input.first_run && all.runs.back().count < measured_run::most_segments;
+        if (!has_room && !all.runs.append({chain, vertex, all.segment_count, 0, all.inputs.size() - 1})) return false;
+        measured_run& run = all.runs.back();
+        const uint32_t taken = std::min(segments - vertex, measured_run::most_segments - run.count);
+        run.count += taken;
+        vertex += taken;
+        all.segment_count += taken;
+        input.end_run = all.runs.size();
     }
-    all.segment_count += segments;
-    gx_te_distance_input& last = all.inputs.back();
-    last = {&chain, last.chain_count + 1, last.first_run, all.runs.size(), last.segment_count + segments};
+    input.chain = *chain;
+    ++input.chain_count;
+    input.segment_count += segments;
     return true;
 }
 
@@ -65,16 +70,15 @@ bool has_two_sources(const gx_te_chain& chain) {
 }
 
 bool gather_inputs(nlst* chains, distance_inputs& all) {
-    scratch_list<const gx_te_chain*> measured;
     for (const gx_te_chain& chain : chains_after_sentinel(chains)) {
-        if (is_measured(chain) && !measured.append(&chain)) return false;
+        if (is_measured(chain) && !all.chains.append(&chain)) return false;
     }
     const auto input_of = [](const gx_te_chain* chain) { return std::abs(chain->pid); };
-    sort_stably(measured, [&](const gx_te_chain* a, const gx_te_chain* b) { return input_of(a) < input_of(b); });
-    for (const gx_te_chain* chain : measured) {
+    sort_stably(all.chains, [&](const gx_te_chain* a, const gx_te_chain* b) { return input_of(a) < input_of(b); });
+    for (const gx_te_chain* const& chain : all.chains) {
         const bool starts_input = all.inputs.empty() || input_of(all.inputs.back().chain) != input_of(chain);
         if (starts_input && !all.inputs.append({chain, 0, all.runs.size(), all.runs.size(), 0})) return false;
-        if (!add_runs(*chain, all)) return false;
+        if (!add_runs(&chain, all)) return false;
     }
     return true;
 }
@@ -157,11 +161,12 @@ public:
         vector_3d middle{};
         for (const measured_run& run : all.runs.span()) {
             const double weight = 1.0 / all.inputs[run.input].segment_count;
-            for (uint32_t k = 0; k < run.count; ++k) {
-                const input_segment segment = run.segment(k);
-                if (!arcs_.append({*segment.start, *segment.end})) return false;
-                middle = middle + weight * arcs_.back().u;
-            }
+            bool appended = true;
+            for_each_segment(run, [&](const input_segment& segment) {
+                appended = appended && arcs_.append({*segment.start, *segment.end});
+                if (appended) middle = middle + weight * arcs_.back().u;
+            });
+            if (!appended) return false;
         }
         look_along(norm(middle) > engine_tolerance ? normalised(middle) : vector_3d{0, 0, 1});
         return true;

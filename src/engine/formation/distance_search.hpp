@@ -1,11 +1,12 @@
 // Finding the nearest or the farthest two segments that belong to different inputs, without trying every pair.
 //
 // The inputs are halved again and again, and each half is searched against the other through two box indexes. An
-// index holds one box for each run of a few consecutive segments of a chain, not one for each segment: a long ring
-// then needs an eighth of the boxes, and a run's segments are read from the chain itself. Of equal pairs the one is
-// taken that a plain loop over inputs and then segments would meet first.
+// index holds one box for each run of a few consecutive segments, not one for each segment: a long ring or a heap of
+// short lines then needs an eighth of the boxes, and a run's segments are read from the chains themselves. Of equal
+// pairs the one is taken that a plain loop over inputs and then segments would meet first.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <tuple>
 
@@ -20,20 +21,44 @@ struct input_segment {
     uint32_t row;    // among all segments, which follow the inputs and their chains in order
 };
 
-// Consecutive segments of one chain, or the lone point of a chain of one vertex.
+// Consecutive segments of one input: a stretch of a long chain, or several short chains whole. A chain of one vertex
+// counts as one segment that starts and ends at it.
 struct measured_run {
     static constexpr uint32_t most_segments = 8;
 
-    const gx_te_coord* first;  // the start of the first segment
-    uint32_t first_row;        // the row of the first segment
-    uint32_t count;            // segments
-    uint32_t step;             // from one segment's start to the next: 0 for a point
+    const gx_te_chain* const* chain;  // the chain of the first segment, in a list of the input's chains
+    uint32_t first_vertex;            // where the first segment starts in that chain
+    uint32_t first_row;               // the row of the first segment
+    uint32_t count;                   // segments
     uint32_t input;
+};
 
-    input_segment segment(uint32_t k) const {
-        const gx_te_coord* start = first + size_t{k} * step;
-        return {start, start + step, input, first_row + k};
+// Visits the segments of a run, read from its chains, in order.
+template <class Visit>
+void for_each_segment(const measured_run& run, Visit visit) {
+    uint32_t vertex = run.first_vertex, done = 0;
+    for (const gx_te_chain* const* chain = run.chain; done < run.count; ++chain, vertex = 0) {
+        const std::span<const gx_te_coord> vertices = coords_of(**chain);
+        const uint32_t step = vertices.size() > 1 ? 1 : 0;
+        const auto end = static_cast<uint32_t>(std::min<size_t>(vertices.size() - step, vertex + run.count - done));
+        for (; vertex < end; ++vertex, ++done) {
+            visit(input_segment{&vertices[vertex], &vertices[vertex + step], run.input, run.first_row + done});
+        }
     }
+}
+
+// The segments of a run, for a caller that goes through them again and again.
+struct run_segments {
+    explicit run_segments(const measured_run& run) {
+        for_each_segment(run, [&](const input_segment& segment) { items[count++] = segment; });
+    }
+
+    const input_segment* begin() const { return items.data(); }
+    const input_segment* end() const { return items.data() + count; }
+
+private:
+    std::array<input_segment, measured_run::most_segments> items;
+    uint32_t count = 0;
 };
 
 // An input's segments are one stretch of the list of all runs.
@@ -83,7 +108,7 @@ private:
 
     box2d box_of_run(const measured_run& run) const {
         box2d all = empty_box;
-        for (uint32_t k = 0; k < run.count; ++k) all = united(all, space_.box(run.segment(k)));
+        for_each_segment(run, [&](const input_segment& segment) { all = united(all, space_.box(segment)); });
         return all;
     }
 
@@ -113,26 +138,26 @@ private:
     // would if it held the segments themselves; answers the least of them, or infinity.
     double offer_near(const measured_run& a, const measured_run& b) {
         double least_here = infinity;
-        for (uint32_t i = 0; i < a.count; ++i) {
-            const input_segment from = a.segment(i);
+        const run_segments others(b);
+        for_each_segment(a, [&](const input_segment& from) {
             const box2d from_box = space_.box(from);
-            for (uint32_t j = 0; j < b.count; ++j) {
-                const input_segment to = b.segment(j);
+            for (const input_segment& to : others) {
                 if (!(std::sqrt(squared_gap(from_box, space_.box(to))) <= least())) continue;
                 least_here = std::min(least_here, offer(from, to));
             }
-        }
+        });
         return least_here;
     }
 
     // The pairs of two runs whose boxes meet.
     void offer_meeting(const measured_run& a, const measured_run& b) {
-        for (uint32_t i = 0; i < a.count; ++i) {
-            const box2d from_box = space_.box(a.segment(i));
-            for (uint32_t j = 0; j < b.count; ++j) {
-                if (boxes_meet(from_box, space_.box(b.segment(j)))) offer(a.segment(i), b.segment(j));
+        const run_segments others(b);
+        for_each_segment(a, [&](const input_segment& from) {
+            const box2d from_box = space_.box(from);
+            for (const input_segment& to : others) {
+                if (boxes_meet(from_box, space_.box(to))) offer(from, to);
             }
-        }
+        });
     }
 
     void find_nearest(const half& a, const half& b) {
@@ -156,27 +181,26 @@ private:
         };
         for (const uint32_t stride : {4096u, 64u, 1u}) {
             for (uint32_t row = 0; row < a.index.size(); ++row) {
-                const measured_run& run = runs_[a.run_row(row)];
-                for (uint32_t k = (stride - (run.first_row - base) % stride) % stride; k < run.count; k += stride) {
-                    const input_segment from = run.segment(k);
+                for_each_segment(runs_[a.run_row(row)], [&](const input_segment& from) {
+                    if ((from.row - base) % stride != 0) return;
                     const box2d from_box = space_.box(from);
                     b.index.for_each_passing([&](const box2d& to) { return reaches(from_box, to); },
                                              [&](uint32_t j) {
                                                  offer_far(from, from_box, runs_[b.run_row(j)], reaches);
                                                  return true;
                                              });
-                }
+                });
             }
         }
     }
 
     template <class Reaches>
-    void offer_far(const input_segment& from, const box2d& from_box, const measured_run& to, Reaches reaches) {
-        for (uint32_t m = 0; m < to.count; ++m) {
-            if (!reaches(from_box, space_.box(to.segment(m)))) continue;
-            offer(from, to.segment(m));
+    void offer_far(const input_segment& from, const box2d& from_box, const measured_run& run, Reaches reaches) {
+        for_each_segment(run, [&](const input_segment& to) {
+            if (!reaches(from_box, space_.box(to))) return;
+            offer(from, to);
             if (best_) squared_reach_ = square(space_.reach(best_->value));
-        }
+        });
     }
 
     static double squared_span(const box2d& a, const box2d& b) {
