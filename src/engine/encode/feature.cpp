@@ -119,13 +119,15 @@ int gx_te_encode_feature(const feature_context& context, st_geometric_primitive&
 
     gx_te_encode encode;
     gx_te_encode_init(encode, rules, context.keys);
-    if (context.pending) encode.pending = context.pending->get();
+    if (context.pending) encode.pending = context.pending->release();
     const scope_guard release([&] {
-        if (context.pending) {
-            context.pending->clear();
-        } else {
+        if (!context.pending) {
             gx_te_encode_free(encode);
+            return;
         }
+        // The list, which encoding may have created, goes back without the chains that were refused.
+        context.pending->slot() = std::exchange(encode.pending, nullptr);
+        context.pending->clear();
     });
     if (!run_encoder(encode, primitive, context.pairs)) return 0;
     status = encode.status;
@@ -285,7 +287,6 @@ int encode_input_feature(const input_feature& feature, gx_te_rules& rules, nlst*
     gx_te_tol_vect_verify(feature.keys.tol, rules, true);
 
     owned_chain_list pending;
-    if (!make_room(pending.slot(), sizeof(gx_te_chain), 1)) return encode_report.engine_memory();
     feature_context context{rules, feature.keys, chains};
     context.pending = &pending;
     owned_geometry copy;
