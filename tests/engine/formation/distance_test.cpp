@@ -1,5 +1,4 @@
 #include <random>
-#include <ranges>
 
 #include "engine/formation/sphere.hpp"
 #include "support/engine.hpp"
@@ -72,14 +71,15 @@ double extreme_by_trying_all(const std::vector<feature>& inputs, bool spherical,
     const auto foot = spherical ? gx_te_gc_dist_pt_seg : foot_on_segment;
     for (const feature& own : inputs) {
         for (const feature& other : inputs) {
-            if (&own == &other) continue;
-            for (const st_coord& p : own | std::views::join) {
-                for (const polyline& piece : other) {
-                    for (size_t j = 0; j < piece.size(); ++j) {
-                        greatest = std::max(greatest, apart(p, piece[j]));
-                        const bool is_point = piece.size() == 1;
-                        least = std::min(
-                            least, is_point ? apart(p, piece[j]) : foot(piece[j], piece[j ? j - 1 : 1], p).distance);
+            for (const polyline& part : own) {
+                for (const st_coord& p : part) {
+                    for (const polyline& piece : other) {
+                        for (size_t j = 0; &own != &other && j < piece.size(); ++j) {
+                            greatest = std::max(greatest, apart(p, piece[j]));
+                            const double gap = piece.size() == 1 ? apart(p, piece[j])
+                                                                 : foot(piece[j], piece[j ? j - 1 : 1], p).distance;
+                            least = std::min(least, gap);
+                        }
                     }
                 }
             }
