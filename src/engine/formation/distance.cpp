@@ -69,9 +69,15 @@ bool has_two_sources(const gx_te_chain& chain) {
     return std::ranges::any_of(left, other) || std::ranges::any_of(right, other);
 }
 
-bool gather_inputs(nlst* chains, distance_inputs& all) {
+// Collects the measured chains by input. For the least distance it stops at the first chain that two inputs share.
+bool gather_inputs(nlst* chains, bool least, distance_inputs& all, const gx_te_chain*& shared) {
     for (const gx_te_chain& chain : chains_after_sentinel(chains)) {
-        if (is_measured(chain) && !all.chains.append(&chain)) return false;
+        if (!is_measured(chain)) continue;
+        if (least && has_two_sources(chain)) {
+            shared = &chain;
+            return true;
+        }
+        if (!all.chains.append(&chain)) return false;
     }
     const auto input_of = [](const gx_te_chain* chain) { return std::abs(chain->pid); };
     sort_stably(all.chains, [&](const gx_te_chain* a, const gx_te_chain* b) { return input_of(a) < input_of(b); });
@@ -259,15 +265,10 @@ int gx_te_output_sph_distance(const distance_inputs& all, gx_te_rules& rules) {
 
 int gx_te_output_distance(nlst* chains, gx_te_rules& rules) {
     if (rules.stats.parent_ids < 2) return 1;
-    if (rules.secondary == GX_TE_SECONDARY_MIN) {
-        for (const gx_te_chain& chain : chains_after_sentinel(chains)) {
-            if (is_measured(chain) && has_two_sources(chain)) {
-                return gx_te_output_distance_chain(chain, rules);
-            }
-        }
-    }
     distance_inputs all;
-    if (!gather_inputs(chains, all)) return report.engine_memory();
+    const gx_te_chain* shared = nullptr;
+    if (!gather_inputs(chains, rules.secondary == GX_TE_SECONDARY_MIN, all, shared)) return report.engine_memory();
+    if (shared) return gx_te_output_distance_chain(*shared, rules);
     const bool along_arcs = rules.primary == GX_TE_DISTANCE_SPHERICAL &&
                             is_one_of(rules.secondary, GX_TE_SECONDARY_MIN, GX_TE_SECONDARY_MAX);
     return along_arcs ? gx_te_output_sph_distance(all, rules) : gx_te_output_distance_planar(all, rules);
