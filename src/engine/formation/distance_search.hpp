@@ -48,7 +48,8 @@ void for_each_segment(const measured_run& run, Visit visit) {
 }
 
 // The segments of a run, for a caller that goes through them again and again.
-struct run_segments {
+class run_segments {
+public:
     explicit run_segments(const measured_run& run) {
         for_each_segment(run, [&](const input_segment& segment) { items[count++] = segment; });
     }
