@@ -20,6 +20,15 @@ int answer_with_distance(engine_call& run, int extremum, double& value, int* res
     return 1;
 }
 
+// The operands have passed their checks.
+int measure_as_points(spatialobject* a, spatialobject* b, double& value, spatialobject& out, int extremum,
+                      int* result) {
+    engine_call run(GX_TE_DISTANCE, out, a->csid);
+    run.add(a);
+    run.add(b);
+    return answer_with_distance(run, extremum, value, result);
+}
+
 }  // namespace
 
 int func_geometry_distance_as_pts(spatialobject* a, spatialobject* b, double* value, spatialobject* out, int extremum,
@@ -29,11 +38,7 @@ int func_geometry_distance_as_pts(spatialobject* a, spatialobject* b, double* va
     gx_te_spatialobject_init(*out, 0);
     const auto call = pointers.operands(a, b);
     if (call.ended()) return call.status();
-
-    engine_call run(GX_TE_DISTANCE, *out, a->csid);
-    run.add(a);
-    run.add(b);
-    return answer_with_distance(run, extremum, *value, result);
+    return measure_as_points(a, b, *value, *out, extremum, result);
 }
 
 int func_aggregate_distance(spatialobject* g, double* value, int extremum, int* result) {
@@ -63,6 +68,12 @@ int func_distance_wstate(spatialobject* a, vxgeo_so_state* state_a, spatialobjec
     const auto call = call_checks(as_points_name, result).value(value);
     if (call.ended()) return call.status();
     return distance_unless_overlapping(a, state_a, b, state_b, value, result, [&] {
-        return func_distance_extremum(a, b, value, GX_TE_SECONDARY_MIN, result);
+        // A question of overlap that was answered without states has checked the operands as measuring would.
+        if (state_a || state_b || *result != VXGEO_FALSE) {
+            return func_distance_extremum(a, b, value, GX_TE_SECONDARY_MIN, result);
+        }
+        owned_geometry witnesses;
+        gx_te_spatialobject_init(*witnesses, 0);
+        return measure_as_points(a, b, *value, *witnesses, GX_TE_SECONDARY_MIN, result);
     });
 }

@@ -1,4 +1,7 @@
+#include <cmath>
+
 #include "support/geometry.hpp"
+#include "support/output.hpp"
 #include "vxgeo/operators.h"
 
 namespace {
@@ -38,6 +41,14 @@ TEST(Distances, NoneWithoutTwoThingsToMeasure) {
     EXPECT_EQ(value, -1);
     EXPECT_TRUE(func_aggregate_distance(pair.get(), &value, GX_TE_SECONDARY_MIN, &result) && result == VXGEO_TRUE);
     EXPECT_EQ(value, 5);
+
+    // The question of overlap leaves an operand that fails its checks undecided, and measuring then refuses it.
+    // 99 stands for a coordinate that is no number.
+    owned_geometry broken = geometry_with("Line(0 0, 1 99, 3 3)", 99, std::nan(""));
+    value = -1;
+    captured_output([&] { EXPECT_TRUE(func_distance(broken.get(), point.get(), &value, &result)); });
+    EXPECT_EQ(result, VXGEO_FALSE);
+    EXPECT_EQ(value, -1);
 }
 
 }  // namespace

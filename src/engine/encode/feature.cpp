@@ -42,6 +42,9 @@ struct feature_context {
     nlst* chains;
     adjust_table pairs{};
     bool dissolve_holes = false;
+    // Where each primitive's chains wait until it is accepted; emptied after each, so that a feature of many small
+    // primitives allocates one list, not one for each. Null: each primitive has a list of its own.
+    owned_chain_list* pending = nullptr;
 };
 
 // ---- Checks. Each answers GX_TE_STATUS_OK or the reason to skip.
@@ -116,7 +119,16 @@ int gx_te_encode_feature(const feature_context& context, st_geometric_primitive&
 
     gx_te_encode encode;
     gx_te_encode_init(encode, rules, context.keys);
-    const scope_guard release([&] { gx_te_encode_free(encode); });
+    if (context.pending) encode.pending = context.pending->release();
+    const scope_guard release([&] {
+        if (!context.pending) {
+            gx_te_encode_free(encode);
+            return;
+        }
+        // The list, which encoding may have created, goes back without the chains that were refused.
+        context.pending->slot() = std::exchange(encode.pending, nullptr);
+        context.pending->clear();
+    });
     if (!run_encoder(encode, primitive, context.pairs)) return 0;
     status = encode.status;
     if (is_refused(encode) || (count_of(encode.pending) == 0 && !passes_features_on(rules.primary))) return 1;
@@ -274,7 +286,9 @@ int encode_input_feature(const input_feature& feature, gx_te_rules& rules, nlst*
     feature.keys.key.word = 0;
     gx_te_tol_vect_verify(feature.keys.tol, rules, true);
 
+    owned_chain_list pending;
     feature_context context{rules, feature.keys, chains};
+    context.pending = &pending;
     owned_geometry copy;
     spatialobject* working;
     if (!choose_working_geometry(feature, context, copy, working)) return 0;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/parents.hpp"
 #include "engine/formation/distance_search.hpp"
 #include "engine/formation/output_feature.hpp"
 #include "engine/formation/sphere.hpp"
@@ -22,8 +23,10 @@ constexpr reporter report{"gx_te_node_ff"};
 constexpr double reach_slack = 1 - 1e-12;
 
 struct distance_inputs {
+    scratch_list<const gx_te_chain*> chains;  // by input; the runs point into it
     scratch_list<gx_te_distance_input> inputs;
-    scratch_list<input_segment> segments;
+    scratch_list<measured_run> runs;
+    uint32_t segment_count = 0;
 };
 
 // Two points that realise a distance.
@@ -36,30 +39,52 @@ struct witnesses {
 
 bool is_measured(const gx_te_chain& chain) { return is_live(chain) && !is_region(chain) && !coords_of(chain).empty(); }
 
-// Adds a chain to the last input.
-bool add_segments(const gx_te_chain& chain, distance_inputs& all) {
-    const std::span<const gx_te_coord> vertices = coords_of(chain);
-    const size_t step = vertices.size() > 1 ? 1 : 0;
-    if (!all.segments.reserve(uint64_t{all.segments.size()} + vertices.size())) return false;
-    for (size_t i = step; i < vertices.size(); ++i) {
-        if (!all.segments.append({&vertices[i - step], &vertices[i], all.inputs.size() - 1})) return false;
-    }
+// Adds a chain to the last input, whose last run it fills up before it starts another.
+bool add_runs(const gx_te_chain* const* chain, distance_inputs& all) {
+    const std::span<const gx_te_coord> vertices = coords_of(**chain);
+    const auto segments = static_cast<uint32_t>(vertices.size() - (vertices.size() > 1 ? 1 : 0));
     gx_te_distance_input& input = all.inputs.back();
-    input = {&chain, input.chain_count + 1, input.first_segment, all.segments.size()};
+    for (uint32_t vertex = 0; vertex < segments;) {
+        const bool has_room = input.end_run > input.first_run && all.runs.back().count < measured_run::most_segments;
+        if (!has_room && !all.runs.append({chain, vertex, all.segment_count, 0, all.inputs.size() - 1})) return false;
+        measured_run& run = all.runs.back();
+        const uint32_t taken = std::min(segments - vertex, measured_run::most_segments - run.count);
+        run.count += taken;
+        vertex += taken;
+        all.segment_count += taken;
+        input.end_run = all.runs.size();
+    }
+    input.chain = *chain;
+    ++input.chain_count;
+    input.segment_count += segments;
     return true;
 }
 
-bool gather_inputs(nlst* chains, distance_inputs& all) {
-    scratch_list<const gx_te_chain*> measured;
+// Whether parents of two inputs lie on the chain: the verdict of counting its sources, without gathering them.
+bool has_two_sources(const gx_te_chain& chain) {
+    const std::span<const gx_te_parent> left = parents_in(chain.left), right = parents_in(chain.right);
+    if (left.empty() && right.empty()) return false;
+    const gx_te_parent& first = left.empty() ? right.front() : left.front();
+    const auto other = [&](const gx_te_parent& parent) { return !same_source(parent, first); };
+    return std::ranges::any_of(left, other) || std::ranges::any_of(right, other);
+}
+
+// Collects the measured chains by input. For the least distance it stops at the first chain that two inputs share.
+bool gather_inputs(nlst* chains, bool least, distance_inputs& all, const gx_te_chain*& shared) {
     for (const gx_te_chain& chain : chains_after_sentinel(chains)) {
-        if (is_measured(chain) && !measured.append(&chain)) return false;
+        if (!is_measured(chain)) continue;
+        if (least && has_two_sources(chain)) {
+            shared = &chain;
+            return true;
+        }
+        if (!all.chains.append(&chain)) return false;
     }
     const auto input_of = [](const gx_te_chain* chain) { return std::abs(chain->pid); };
-    sort_stably(measured, [&](const gx_te_chain* a, const gx_te_chain* b) { return input_of(a) < input_of(b); });
-    for (const gx_te_chain* chain : measured) {
+    sort_stably(all.chains, [&](const gx_te_chain* a, const gx_te_chain* b) { return input_of(a) < input_of(b); });
+    for (const gx_te_chain* const& chain : all.chains) {
         const bool starts_input = all.inputs.empty() || input_of(all.inputs.back().chain) != input_of(chain);
-        if (starts_input && !all.inputs.append({chain, 0, all.segments.size(), all.segments.size()})) return false;
-        if (!add_segments(*chain, all)) return false;
+        if (starts_input && !all.inputs.append({chain, 0, all.runs.size(), all.runs.size(), 0})) return false;
+        if (!add_runs(&chain, all)) return false;
     }
     return true;
 }
@@ -119,45 +144,50 @@ witnesses gx_te_output_distance_compute(const input_segment& a, const input_segm
 // ---- Where the segments are
 
 struct plane_space {
-    box2d box(uint32_t row) const {
+    box2d box(const input_segment& segment) const {
         // Great-circle measures mixed with crossings in the plane fit no box, so then every pair is tried.
-        return rules.primary == GX_TE_DISTANCE ? box_of(*segments[row].start, *segments[row].end) : box2d{};
+        return rules.primary == GX_TE_DISTANCE ? box_of(*segment.start, *segment.end) : box2d{};
     }
-    witnesses witness(uint32_t a, uint32_t b) const {
-        return gx_te_output_distance_compute(segments[a], segments[b], rules);
+    witnesses witness(const input_segment& a, const input_segment& b) const {
+        return gx_te_output_distance_compute(a, b, rules);
     }
-    double measure(uint32_t a, uint32_t b) const { return witness(a, b).distance; }
+    double measure(const input_segment& a, const input_segment& b) const { return witness(a, b).distance; }
     static double reach(double distance) { return distance * reach_slack; }
 
-    std::span<const input_segment> segments;
     const gx_te_rules& rules;
 };
 
 // Measures in chords of the unit sphere for the nearest pair, in metres for the farthest.
 class sphere_space {
 public:
-    sphere_space(std::span<const input_segment> segments, bool farthest) : segments_(segments), farthest_(farthest) {}
+    explicit sphere_space(bool farthest) : farthest_(farthest) {}
 
-    [[nodiscard]] bool prepare(std::span<const gx_te_distance_input> inputs) {
-        if (!arcs_.reserve(segments_.size())) return false;
+    [[nodiscard]] bool prepare(const distance_inputs& all) {
+        if (!arcs_.reserve(all.segment_count)) return false;
         vector_3d middle{};
-        for (const input_segment& segment : segments_) {
-            if (!arcs_.append({*segment.start, *segment.end})) return false;
-            const gx_te_distance_input& input = inputs[segment.input];
-            middle = middle + 1.0 / (input.end_segment - input.first_segment) * arcs_.back().u;
+        for (const measured_run& run : all.runs.span()) {
+            const double weight = 1.0 / all.inputs[run.input].segment_count;
+            bool appended = true;
+            for_each_segment(run, [&](const input_segment& segment) {
+                appended = appended && arcs_.append({*segment.start, *segment.end});
+                if (appended) middle = middle + weight * arcs_.back().u;
+            });
+            if (!appended) return false;
         }
         look_along(norm(middle) > engine_tolerance ? normalised(middle) : vector_3d{0, 0, 1});
         return true;
     }
 
-    box2d box(uint32_t row) const {
-        const axis_range x = gx_te_sph_box_axis(right_, arcs_[row]), y = gx_te_sph_box_axis(up_, arcs_[row]);
+    box2d box(const input_segment& segment) const {
+        const gx_te_sph_segment& arc = arcs_[segment.row];
+        const axis_range x = gx_te_sph_box_axis(right_, arc), y = gx_te_sph_box_axis(up_, arc);
         constexpr double rounding = 1e-15;
         return widened({x.low, y.low, x.high, y.high}, rounding);
     }
 
-    double measure(uint32_t a, uint32_t b) const {
-        return farthest_ ? witness(a, b).distance : std::sqrt(gx_te_sph_seg_seg_dist(arcs_[a], arcs_[b]).squared_chord);
+    double measure(const input_segment& a, const input_segment& b) const {
+        return farthest_ ? witness(a, b).distance
+                         : std::sqrt(gx_te_sph_seg_seg_dist(arcs_[a.row], arcs_[b.row]).squared_chord);
     }
 
     double reach(double metres) const {
@@ -165,12 +195,13 @@ public:
         return std::sqrt(std::max(0.0, square(chord) - square(depth_)));
     }
 
-    witnesses witness(uint32_t a, uint32_t b) const {
-        if (farthest_) return farthest_ends(segments_[a], segments_[b], true);
-        const arc_approach nearest = gx_te_sph_seg_seg_dist(arcs_[a], arcs_[b]);
+    witnesses witness(const input_segment& a, const input_segment& b) const {
+        if (farthest_) return farthest_ends(a, b, true);
+        const gx_te_sph_segment &arc_a = arcs_[a.row], &arc_b = arcs_[b.row];
+        const arc_approach nearest = gx_te_sph_seg_seg_dist(arc_a, arc_b);
         const st_coord p = nearest.place;
-        const bool are_points = arcs_[a].is_point() && arcs_[b].is_point();
-        const st_coord q = nearest.squared_chord == 0 ? p : are_points ? *arcs_[b].start : place_of(nearest.foot);
+        const bool are_points = arc_a.is_point() && arc_b.is_point();
+        const st_coord q = nearest.squared_chord == 0 ? p : are_points ? *arc_b.start : place_of(nearest.foot);
         return {p, q, vxgeo_greatcircle_dist(p.x, p.y, q.x, q.y, nullptr)};
     }
 
@@ -187,7 +218,6 @@ private:
         depth_ = nearest - deepest;
     }
 
-    std::span<const input_segment> segments_;
     const bool farthest_;
     scratch_list<gx_te_sph_segment> arcs_;
     vector_3d right_{}, up_{};
@@ -213,21 +243,21 @@ int gx_te_output_distance_chain(const gx_te_chain& chain, gx_te_rules& rules) {
 
 template <class Space>
 bool output_extreme_pair(const distance_inputs& all, const Space& space, gx_te_rules& rules) {
-    pair_search search(all.segments.span(), space, rules.secondary == GX_TE_SECONDARY_MAX);
+    pair_search search(all.runs.span(), space, rules.secondary == GX_TE_SECONDARY_MAX);
     if (!search.search(all.inputs.span())) return report.engine_memory();
     if (!search.best()) return true;
     const segment_pair best = *search.best();
-    const auto source = [&](uint32_t segment) { return all.inputs[all.segments[segment].input].chain; };
+    const auto source = [&](const input_segment& segment) { return all.inputs[segment.input].chain; };
     return gx_te_output_distance_nodes(space.witness(best.a, best.b), {source(best.a), source(best.b)}, rules);
 }
 
 int gx_te_output_distance_planar(const distance_inputs& all, gx_te_rules& rules) {
-    return output_extreme_pair(all, plane_space{all.segments.span(), rules}, rules);
+    return output_extreme_pair(all, plane_space{rules}, rules);
 }
 
 int gx_te_output_sph_distance(const distance_inputs& all, gx_te_rules& rules) {
-    sphere_space space(all.segments.span(), rules.secondary == GX_TE_SECONDARY_MAX);
-    if (!space.prepare(all.inputs.span())) return report.engine_memory();
+    sphere_space space(rules.secondary == GX_TE_SECONDARY_MAX);
+    if (!space.prepare(all)) return report.engine_memory();
     return output_extreme_pair(all, space, rules);
 }
 
@@ -235,15 +265,10 @@ int gx_te_output_sph_distance(const distance_inputs& all, gx_te_rules& rules) {
 
 int gx_te_output_distance(nlst* chains, gx_te_rules& rules) {
     if (rules.stats.parent_ids < 2) return 1;
-    if (rules.secondary == GX_TE_SECONDARY_MIN) {
-        for (const gx_te_chain& chain : chains_after_sentinel(chains)) {
-            if (is_measured(chain) && gx_te_parents_count(chain, chain_side::both) >= 2) {
-                return gx_te_output_distance_chain(chain, rules);
-            }
-        }
-    }
     distance_inputs all;
-    if (!gather_inputs(chains, all)) return report.engine_memory();
+    const gx_te_chain* shared = nullptr;
+    if (!gather_inputs(chains, rules.secondary == GX_TE_SECONDARY_MIN, all, shared)) return report.engine_memory();
+    if (shared) return gx_te_output_distance_chain(*shared, rules);
     const bool along_arcs = rules.primary == GX_TE_DISTANCE_SPHERICAL &&
                             is_one_of(rules.secondary, GX_TE_SECONDARY_MIN, GX_TE_SECONDARY_MAX);
     return along_arcs ? gx_te_output_sph_distance(all, rules) : gx_te_output_distance_planar(all, rules);
