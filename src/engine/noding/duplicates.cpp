@@ -248,6 +248,7 @@ int gx_te_duplicates_merge_chains(gx_te_chain& a, gx_te_chain& b) {
 int gx_te_duplicates_prim(gx_te_chain& a, gx_te_chain& b, const double* tol, const gx_te_rules& rules, bool& same) {
     same = false;
     if (a.id == b.id || !is_live(a) || !is_live(b)) return 1;
+    if (is_straight(a) && is_straight(b) && !may_be_identical_straight(a, b, tol)) return 1;
     // An arc and its circle both live on, and it is the arc that they have in common.
     const bool b_is_the_common_part = a.type == chain_type::circle && b.type == chain_type::arc;
     const bool both_owned = a.pid != 0 && b.pid != 0;

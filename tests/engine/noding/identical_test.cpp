@@ -99,3 +99,43 @@ TEST(Identical, ArcOnACircleKeepsTheDiscOnItsInnerSide) {
 }
 
 }  // namespace
+
+// The screen may let through pairs that are not identical, but never one that a full test would merge.
+TEST(Identical, ScreenOfStraightChainsKeepsEveryPairThatMerges) {
+    const double tol = 0.01;
+    const shape base{line, {{0, 0}, {2, 0}}};
+    const struct {
+        const char* name;
+        identity_test test;
+        shape a, b;
+        bool may_merge;
+    } cases[] = {
+        {"same line", gx_te_identical_lines, base, base, true},
+        {"opposite line", gx_te_identical_lines, base, {line, {{2, 0}, {0, 0}}}, true},
+        {"ends moved within tolerance", gx_te_identical_lines, base, {line, {{0.005, 0.005}, {1.995, 0}}}, true},
+        {"collapsed at an end", gx_te_identical_lines, base, {line, {{2, 0}, {2.004, 0}}}, true},
+        {"path with a vertex between", gx_te_identical_path_line, {path, {{0, 0}, {1, 0}, {2, 0}}}, base, true},
+        {"path the other way",
+         gx_te_identical_paths,
+         {path, {{0, 0}, {1, 1}, {2, 0}}},
+         {path, {{2, 0}, {1, 1}, {0, 0}}},
+         true},
+        {"meeting at a node", gx_te_identical_lines, base, {line, {{2, 0}, {4, 0}}}, false},
+        {"turning at a node", gx_te_identical_lines, base, {line, {{2, 0}, {2, 2}}}, false},
+        {"sharing one end", gx_te_identical_lines, base, {line, {{0, 0}, {1, 0}}}, false},
+        {"path sharing one end",
+         gx_te_identical_paths,
+         {path, {{0, 0}, {1, 1}, {2, 0}}},
+         {path, {{0, 0}, {1, -1}, {3, 0}}},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_chain a = clean_chain(c.a, 1, tol), b = clean_chain(c.b, 2, tol);
+        EXPECT_EQ(may_be_identical_straight(a, b, nullptr), c.may_merge);
+        EXPECT_EQ(may_be_identical_straight(b, a, &tol), c.may_merge);
+        bool same;
+        ASSERT_TRUE(c.test(a, b, nullptr, same));
+        EXPECT_TRUE(!same || c.may_merge);
+    }
+}
