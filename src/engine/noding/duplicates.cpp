@@ -217,10 +217,12 @@ int test_neighbours(chain_sweep& sweep, int32_t row, double tol, Test test) {
     gx_te_chain& chain = sweep.chain(row);
     if (is_region(chain)) return 1;
     chain_rows neighbours;
-    if (!gx_te_cluster_clean_points(chain, false, tol) || !sweep.neighbours(row, neighbours)) return 0;
+    if (!gx_te_cluster_clean_points(chain, false, tol) || !sweep.neighbours(row, neighbours, sweep_finds::no_regions)) {
+        return 0;
+    }
     for (const int32_t other : neighbours) {
         if (!is_live(chain)) break;
-        if (!is_region(sweep.chain(other)) && !test(chain, sweep.chain(other))) return 0;
+        if (!test(chain, sweep.chain(other))) return 0;
     }
     return 1;
 }

@@ -16,22 +16,19 @@ uint32_t priority_of(int32_t id) {
 
 bool sweep_index::build(int32_t present) {
     const uint32_t rows = count_of(chains_);
-    if (!entry_by_row_.resize(rows, no_entry) || !entries_.reserve(rows) || !first_chains_.entries.reserve(rows)) {
-        return false;
-    }
+    if (!entry_by_row_.resize(rows, no_entry) || !entries_.reserve(rows)) return false;
     double x = -infinity;
     for (const int32_t row : linked_rows(chains_, present)) {
         const gx_te_chain& chain = chain_at(chains_, row);
         if (!is_live(chain)) continue;
         x = std::max(x, chain.mer.xmin);
         const auto id = static_cast<int32_t>(entries_.size());
-        if (!entries_.append({x, id, row, box_of(chain.mer)}) || !first_chains_.entries.append(filed_entry(id))) {
-            return false;
-        }
+        shelf& first = is_region(chain) ? first_regions_ : first_chains_;
+        if (!entries_.append({x, id, row, box_of(chain.mer)}) || !first.entries.append(filed_entry(id))) return false;
         entry_by_row_[row] = id;
     }
-    first_chain_count_ = first_chains_.entries.size();
-    return index_boxes(first_chains_);
+    first_chain_count_ = entries_.size();
+    return index_boxes(first_chains_) && index_boxes(first_regions_);
 }
 
 void sweep_index::pass(int32_t row) {
@@ -49,7 +46,7 @@ bool sweep_index::is_current(const filed& each) const {
 
 bool sweep_index::is_ahead(const filed& each) const { return is_current(each) && is_live(chain_at(chains_, each.row)); }
 
-bool sweep_index::find_meeting(const mer& window, neighbour_finds& finds) {
+bool sweep_index::find_meeting(const mer& window, sweep_finds which, neighbour_finds& finds) {
     if (loose_.size() >= loose_limit && !shelve_loose_entries()) return false;
     const box2d query = box_of(window);
     // A row is found under its latest entry alone, so that (x, rank) tells the rows apart.
@@ -57,7 +54,8 @@ bool sweep_index::find_meeting(const mer& window, neighbour_finds& finds) {
     // Of a current entry.
     const auto take = [&](const filed& each) {
         const gx_te_chain& chain = chain_at(chains_, each.row);
-        return !is_live(chain) || !mers_meet(chain.mer, window) || finds.finds_.append({each.x, each.rank, each.row});
+        return !is_live(chain) || !is_named(chain, which) || !mers_meet(chain.mer, window) ||
+               finds.finds_.append({each.x, each.rank, each.row});
     };
     const auto search = [&](shelf& where) {
         const bool searched = where.boxes.for_each_meeting(query, [&](uint32_t place) {
@@ -70,7 +68,10 @@ bool sweep_index::find_meeting(const mer& window, neighbour_finds& finds) {
         return searched &&
                (where.stale_meetings <= 4 * where.entries.size() + loose_limit || drop_stale_entries(where));
     };
-    if (!search(first_chains_) || !std::all_of(pieces_, pieces_ + shelves_in_use_, search)) return false;
+    if (!search(first_chains_) || (which == sweep_finds::all_chains && !search(first_regions_)) ||
+        !std::all_of(pieces_, pieces_ + shelves_in_use_, search)) {
+        return false;
+    }
     for (const int32_t id : loose_) {
         const filed each = filed_entry(id);
         if (boxes_meet(entries_[id].box, query) && is_current(each) && !take(each)) return false;
