@@ -16,7 +16,9 @@ uint32_t priority_of(int32_t id) {
 
 bool sweep_index::build(int32_t present) {
     const uint32_t rows = count_of(chains_);
-    if (!entry_by_row_.resize(rows, no_entry) || !entries_.reserve(rows)) return false;
+    if (!entry_by_row_.resize(rows, no_entry) || !entries_.reserve(rows) || !first_chains_.entries.reserve(rows)) {
+        return false;
+    }
     double x = -infinity;
     for (const int32_t row : linked_rows(chains_, present)) {
         const gx_te_chain& chain = chain_at(chains_, row);
@@ -28,7 +30,7 @@ bool sweep_index::build(int32_t present) {
         entry_by_row_[row] = id;
     }
     first_chain_count_ = entries_.size();
-    return index_boxes(first_chains_) && index_boxes(first_regions_);
+    return index_boxes(first_chains_);
 }
 
 void sweep_index::pass(int32_t row) {
@@ -68,7 +70,9 @@ bool sweep_index::find_meeting(const mer& window, sweep_finds which, neighbour_f
         return searched &&
                (where.stale_meetings <= 4 * where.entries.size() + loose_limit || drop_stale_entries(where));
     };
-    if (!search(first_chains_) || (which == sweep_finds::all_chains && !search(first_regions_)) ||
+    const bool with_regions = which == sweep_finds::all_chains;
+    if (with_regions && !regions_indexed_ && !(regions_indexed_ = index_boxes(first_regions_))) return false;
+    if (!search(first_chains_) || (with_regions && !search(first_regions_)) ||
         !std::all_of(pieces_, pieces_ + shelves_in_use_, search)) {
         return false;
     }

@@ -83,6 +83,7 @@ private:
     scratch_list<int32_t, 1> entry_by_row_;
 
     shelf first_chains_, first_regions_;  // the regions apart, as most searches pass them over
+    bool regions_indexed_ = false;        // once a search for them has come
     size_t first_chain_count_ = 0;        // the entries of the chains found at the start
     shelf pieces_[piece_shelves];
     std::ptrdiff_t shelves_in_use_ = 0;
