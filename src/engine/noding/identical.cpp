@@ -217,6 +217,8 @@ bool may_be_identical_straight(const gx_te_chain& a, const gx_te_chain& b, const
     // Such chains are left to the tests, which report them.
     if (of_a.size() < 2 || of_b.size() < 2) return true;
     const gx_te_coord &a1 = of_a.front(), &a2 = of_a.back(), &b1 = of_b.front(), &b2 = of_b.back();
+    // A tolerance that is not a number is left to the tests, which take the larger of two in their own order.
+    if (!tol && std::isnan(a1.tol + a2.tol + b1.tol + b2.tol)) return true;
     // Ends are matched within the larger of their tolerances, and twice that reach is spared rounding.
     const double tested = tol ? *tol : std::max(std::max(a1.tol, a2.tol), std::max(b1.tol, b2.tol));
     const double reach = 2 * (std::max(tested, fuzzy_floor) + fuzzy_floor);
