@@ -69,6 +69,7 @@ private:
 // rings share their borders is one for each few edges.
 enum class sweep_finds { all_chains, no_regions };
 
+// Whether a search for `which` names the chain.
 constexpr bool is_named(const gx_te_chain& chain, sweep_finds which) {
     return which == sweep_finds::all_chains || !is_region(chain);
 }
@@ -83,8 +84,8 @@ public:
     nlst* chains() const { return chains_; }
     gx_te_chain& chain(int32_t row) const { return chain_at(chains_, row); }
 
-    // Moves the walk on to `row` and replaces `rows` by the later live chains whose mers meet its mer, in link order.
-    // False without memory.
+    // Moves the walk on to `row` and replaces `rows` by the later live chains whose mers meet its mer, of those `which`
+    // names, in link order. False without memory.
     [[nodiscard]] bool neighbours(int32_t row, chain_rows& rows, sweep_finds which = sweep_finds::all_chains);
     // The same, to be put in order as far as they are taken.
     [[nodiscard]] bool neighbours(int32_t row, neighbour_finds& finds, sweep_finds which = sweep_finds::all_chains);

@@ -71,7 +71,10 @@ bool sweep_index::find_meeting(const mer& window, sweep_finds which, neighbour_f
                (where.stale_meetings <= 4 * where.entries.size() + loose_limit || drop_stale_entries(where));
     };
     const bool with_regions = which == sweep_finds::all_chains;
-    if (with_regions && !regions_indexed_ && !(regions_indexed_ = index_boxes(first_regions_))) return false;
+    if (with_regions && !regions_indexed_) {
+        if (!index_boxes(first_regions_)) return false;
+        regions_indexed_ = true;
+    }
     if (!search(first_chains_) || (with_regions && !search(first_regions_)) ||
         !std::all_of(pieces_, pieces_ + shelves_in_use_, search)) {
         return false;

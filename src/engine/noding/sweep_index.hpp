@@ -23,8 +23,8 @@ public:
     // The walk has reached this chain, which is therefore no longer ahead.
     void pass(int32_t row);
 
-    // Replaces the finds by the live chains ahead whose mers meet the window, with their places in link order.
-    // Shelves the pieces filed since the last search first, if there are enough of them.
+    // Replaces the finds by the live chains ahead whose mers meet the window, of those `which` names, with their places
+    // in link order. Shelves the pieces filed since the last search first, if there are enough of them.
     [[nodiscard]] bool find_meeting(const mer& window, sweep_finds which, neighbour_finds& finds);
 
     // The row before which a piece of that xmin belongs; no_row for the end of the list.
