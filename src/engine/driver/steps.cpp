@@ -92,7 +92,7 @@ int gx_te_process_chains_duplicate_nodes(nlst* chains, const gx_te_rules& rules)
 int gx_te_process_chains_touch_collect(chain_sweep& sweep, int32_t row, chain_rows& rows) {
     if (!is_straight(sweep.chain(row))) return 1;
     chain_rows neighbours;
-    if (!sweep.neighbours(row, neighbours)) return 0;
+    if (!sweep.neighbours(row, neighbours, sweep_finds::no_regions)) return 0;
 
     const uint32_t listed = rows.size();
     for (const int32_t neighbour : neighbours) {

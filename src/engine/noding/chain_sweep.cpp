@@ -109,14 +109,14 @@ bool neighbour_finds::list_in_order(chain_rows& rows) {
     return true;
 }
 
-bool chain_sweep::neighbours(int32_t row, chain_rows& rows) {
+bool chain_sweep::neighbours(int32_t row, chain_rows& rows, sweep_finds which) {
     move_to(row);
-    return ahead_meeting(chain(row).mer, rows);
+    return ahead_meeting(chain(row).mer, rows, which);
 }
 
-bool chain_sweep::neighbours(int32_t row, neighbour_finds& finds) {
+bool chain_sweep::neighbours(int32_t row, neighbour_finds& finds, sweep_finds which) {
     move_to(row);
-    return ahead_meeting(chain(row).mer, finds);
+    return ahead_meeting(chain(row).mer, finds, which);
 }
 
 void chain_sweep::move_to(int32_t row) {
@@ -125,32 +125,32 @@ void chain_sweep::move_to(int32_t row) {
 }
 
 template <class Take>
-bool chain_sweep::along_links(const mer& window, Take take) {
+bool chain_sweep::along_links(const mer& window, sweep_finds which, Take take) {
     for (const int32_t row : linked_rows(chains_, present_)) {
         const gx_te_chain& later = chain(row);
         if (is_live(later) && later.mer.xmin > window.xmax) break;
         if (!is_live(later) || !mers_meet(later.mer, window)) {
             --steps_saved_;
-        } else if (!take(row)) {
+        } else if (is_named(later, which) && !take(row)) {
             return false;
         }
     }
     return true;
 }
 
-bool chain_sweep::ahead_meeting(const mer& window, chain_rows& rows) {
+bool chain_sweep::ahead_meeting(const mer& window, chain_rows& rows, sweep_finds which) {
     rows.clear();
     if (!index_when_worthwhile()) return false;
-    if (!index_) return along_links(window, [&](int32_t row) { return rows.append(row); });
+    if (!index_) return along_links(window, which, [&](int32_t row) { return rows.append(row); });
     neighbour_finds finds;
-    return index_->find_meeting(window, finds) && finds.list_in_order(rows);
+    return index_->find_meeting(window, which, finds) && finds.list_in_order(rows);
 }
 
-bool chain_sweep::ahead_meeting(const mer& window, neighbour_finds& finds) {
+bool chain_sweep::ahead_meeting(const mer& window, neighbour_finds& finds, sweep_finds which) {
     finds.clear(true);
     if (!index_when_worthwhile()) return false;
-    if (index_) return index_->find_meeting(window, finds);
-    return along_links(window, [&](int32_t row) { return finds.finds_.append({0, 0, row}); });
+    if (index_) return index_->find_meeting(window, which, finds);
+    return along_links(window, which, [&](int32_t row) { return finds.finds_.append({0, 0, row}); });
 }
 
 bool chain_sweep::index_when_worthwhile() {

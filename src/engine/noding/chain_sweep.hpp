@@ -33,11 +33,6 @@ class neighbour_finds {
 public:
     uint32_t size() const { return finds_.size(); }
 
-    template <class Test>
-    void remove_where(Test unwanted) {
-        finds_.remove_where([&](const find& each) { return unwanted(each.row); });
-    }
-
     // The row of the neighbour that stands k-th in link order.
     int32_t at(uint32_t k) {
         if (!in_order_) select_in_order(finds_, k, precedes);
@@ -70,6 +65,15 @@ private:
     bool in_order_ = true;  // as found along the links
 };
 
+// Which later chains a search names. Most passes leave regions alone, and a polygon has one for each ring, which where
+// rings share their borders is one for each few edges.
+enum class sweep_finds { all_chains, no_regions };
+
+// Whether a search for `which` names the chain.
+constexpr bool is_named(const gx_te_chain& chain, sweep_finds which) {
+    return which == sweep_finds::all_chains || !is_region(chain);
+}
+
 class chain_sweep {
 public:
     explicit chain_sweep(nlst* chains);
@@ -80,15 +84,16 @@ public:
     nlst* chains() const { return chains_; }
     gx_te_chain& chain(int32_t row) const { return chain_at(chains_, row); }
 
-    // Moves the walk on to `row` and replaces `rows` by the later live chains whose mers meet its mer, in link order.
-    // False without memory.
-    [[nodiscard]] bool neighbours(int32_t row, chain_rows& rows);
+    // Moves the walk on to `row` and replaces `rows` by the later live chains whose mers meet its mer, of those `which`
+    // names, in link order. False without memory.
+    [[nodiscard]] bool neighbours(int32_t row, chain_rows& rows, sweep_finds which = sweep_finds::all_chains);
     // The same, to be put in order as far as they are taken.
-    [[nodiscard]] bool neighbours(int32_t row, neighbour_finds& finds);
+    [[nodiscard]] bool neighbours(int32_t row, neighbour_finds& finds, sweep_finds which = sweep_finds::all_chains);
 
     // The same for any window, while the walk stays where it is.
-    [[nodiscard]] bool ahead_meeting(const mer& window, chain_rows& rows);
-    [[nodiscard]] bool ahead_meeting(const mer& window, neighbour_finds& finds);
+    [[nodiscard]] bool ahead_meeting(const mer& window, chain_rows& rows, sweep_finds which = sweep_finds::all_chains);
+    [[nodiscard]] bool ahead_meeting(const mer& window, neighbour_finds& finds,
+                                     sweep_finds which = sweep_finds::all_chains);
 
     // Links the piece in before the first later chain that does not start left of it, or last when the walk has not
     // begun. The list takes over its contents and may move; the record keeps only `id`, its row. False after a report.
@@ -134,7 +139,7 @@ private:
     void move_to(int32_t row);
     // Hands `take` the later live chains whose mers meet the window, in link order. False as soon as `take` is.
     template <class Take>
-    [[nodiscard]] bool along_links(const mer& window, Take take);
+    [[nodiscard]] bool along_links(const mer& window, sweep_finds which, Take take);
     [[nodiscard]] bool index_when_worthwhile();
     [[nodiscard]] bool count_cut(int32_t parent, int32_t row);
     int32_t gx_te_split_find_position(const mer& piece);

@@ -273,7 +273,7 @@ int gx_te_cluster_chains(chain_sweep& sweep, int32_t row, bool weak_interiors, d
     node_list nodes;
     chain_rows neighbours;
     if (!gx_te_cluster_coords_clip(chain, {box_of(chain.mer), empty_box}, nodes, weak_interiors) ||
-        !sweep.neighbours(row, neighbours)) {
+        !sweep.neighbours(row, neighbours, sweep_finds::no_regions)) {
         return 0;
     }
     const window_pair windows = gx_te_cluster_node_mer_clip(chain);

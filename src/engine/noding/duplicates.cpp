@@ -217,10 +217,12 @@ int test_neighbours(chain_sweep& sweep, int32_t row, double tol, Test test) {
     gx_te_chain& chain = sweep.chain(row);
     if (is_region(chain)) return 1;
     chain_rows neighbours;
-    if (!gx_te_cluster_clean_points(chain, false, tol) || !sweep.neighbours(row, neighbours)) return 0;
+    if (!gx_te_cluster_clean_points(chain, false, tol) || !sweep.neighbours(row, neighbours, sweep_finds::no_regions)) {
+        return 0;
+    }
     for (const int32_t other : neighbours) {
         if (!is_live(chain)) break;
-        if (!is_region(sweep.chain(other)) && !test(chain, sweep.chain(other))) return 0;
+        if (!test(chain, sweep.chain(other))) return 0;
     }
     return 1;
 }
@@ -248,6 +250,7 @@ int gx_te_duplicates_merge_chains(gx_te_chain& a, gx_te_chain& b) {
 int gx_te_duplicates_prim(gx_te_chain& a, gx_te_chain& b, const double* tol, const gx_te_rules& rules, bool& same) {
     same = false;
     if (a.id == b.id || !is_live(a) || !is_live(b)) return 1;
+    if (is_straight(a) && is_straight(b) && !may_be_identical_straight(a, b, tol)) return 1;
     // An arc and its circle both live on, and it is the arc that they have in common.
     const bool b_is_the_common_part = a.type == chain_type::circle && b.type == chain_type::arc;
     const bool both_owned = a.pid != 0 && b.pid != 0;

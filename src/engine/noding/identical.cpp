@@ -212,6 +212,30 @@ int gx_te_identical_node_linear(gx_te_chain& node, gx_te_chain& other, const dou
     return std::ranges::none_of(coords_of(other), is_at_node) || absorb(other, node, same);
 }
 
+bool may_be_identical_straight(const gx_te_chain& a, const gx_te_chain& b, const double* tol) {
+    const std::span<const gx_te_coord> of_a = coords_of(a), of_b = coords_of(b);
+    // Such chains are left to the tests, which report them.
+    if (of_a.size() < 2 || of_b.size() < 2) return true;
+    const gx_te_coord &a1 = of_a.front(), &a2 = of_a.back(), &b1 = of_b.front(), &b2 = of_b.back();
+    // A tolerance that is not a number is left to the tests, which take the larger of two in their own order.
+    if (!tol && std::isnan(a1.tol + a2.tol + b1.tol + b2.tol)) return true;
+    // Ends are matched within the larger of their tolerances, and twice that reach is spared rounding.
+    const double tested = tol ? *tol : std::max(std::max(a1.tol, a2.tol), std::max(b1.tol, b2.tol));
+    const double reach = 2 * (std::max(tested, fuzzy_floor) + fuzzy_floor);
+    const auto gap = [](const gx_te_coord& p, const gx_te_coord& q) {
+        return std::max(std::fabs(p.x - q.x), std::fabs(p.y - q.y));
+    };
+    const auto near = [&](const gx_te_coord& p, const gx_te_coord& q) { return gap(p, q) <= reach; };
+    if ((near(a1, b1) && near(a2, b2)) || (near(a1, b2) && near(a2, b1))) return true;
+    // Otherwise only a chain that has collapsed onto one end of the other is merged; its ends lie within twice the
+    // reach of each other.
+    const auto collapsed_onto = [&](const gx_te_coord& p, const gx_te_coord& q, const gx_te_coord& e1,
+                                    const gx_te_coord& e2) {
+        return gap(p, q) <= 2 * reach && ((near(p, e1) && near(q, e1)) || (near(p, e2) && near(q, e2)));
+    };
+    return collapsed_onto(b1, b2, a1, a2) || collapsed_onto(a1, a2, b1, b2);
+}
+
 int gx_te_identical_lines(gx_te_chain& a, gx_te_chain& b, const double* tol, bool& same) {
     if (!begin_test(a, chain_type::line, b, chain_type::line, same)) return 0;
     return compare_chords(a, b, tol, same, [&](const chain_ends& of_a, const chain_ends& of_b) {

@@ -20,6 +20,9 @@ int gx_te_identical_path_line(gx_te_chain& path, gx_te_chain& line, const double
 int gx_te_identical_curve_line(gx_te_chain& curve, gx_te_chain& line, const double* tol, bool& same);
 // The chain with extra vertices survives.
 int gx_te_identical_paths(gx_te_chain& a, gx_te_chain& b, const double* tol, bool& same);
+// Whether the tests of two lines or paths could find them identical, which needs both ends of one near ends of the
+// other. Chains that only meet at a node fail this, and cheaply, which spares most pairs of a coverage the full test.
+bool may_be_identical_straight(const gx_te_chain& a, const gx_te_chain& b, const double* tol);
 int gx_te_identical_curves(gx_te_chain& a, gx_te_chain& b, const double* tol, bool& same);
 
 int gx_te_identical_circles(gx_te_chain& a, gx_te_chain& b, const double* tol, bool& same);

@@ -39,8 +39,7 @@ public:
     explicit pending_neighbours(chain_sweep& sweep) : sweep_(sweep) {}
 
     [[nodiscard]] bool start(int32_t row) {
-        if (!sweep_.neighbours(row, finds_)) return false;
-        finds_.remove_where([&](int32_t other) { return is_region(sweep_.chain(other)); });
+        if (!sweep_.neighbours(row, finds_, sweep_finds::no_regions)) return false;
         shuffled_ = finds_.size() > most_in_link_order;
         return shuffled_ || list();
     }

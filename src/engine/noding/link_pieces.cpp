@@ -1,6 +1,7 @@
 // Putting the pieces of a cut into the chain list.
 #include "engine/core/links.hpp"
 #include "engine/noding/duplicates.hpp"
+#include "engine/noding/identical.hpp"
 #include "engine/noding/split.hpp"
 #include "runtime/sort.hpp"
 
@@ -15,12 +16,14 @@ uint64_t pair_key(uint32_t row, uint32_t other) { return uint64_t{row} << 32 | o
 
 enum class gathered { all, too_many, no_memory };
 
-// Finds the pairs in one walk of the index. One search for each piece would visit the tree in the order of the list,
-// which along a cut line running north or south jumps all over it.
-gathered gather_meeting_pairs(const box_index& boxes, scratch_list<uint64_t, 1>& pairs) {
+// Finds the pairs that may be duplicates in one walk of the index. One search for each piece would visit the tree in
+// the order of the list, which along a cut line running north or south jumps all over it.
+gathered gather_meeting_pairs(const box_index& boxes, std::span<const gx_te_chain> pieces,
+                              scratch_list<uint64_t, 1>& pairs) {
     const uint64_t most = most_pairs_per_piece * boxes.size() + most_pairs_anyway;
     bool too_many = false;
     const bool done = boxes.for_each_meeting_pair([&](uint32_t row, uint32_t other) {
+        if (!may_be_identical_straight(pieces[row], pieces[other], nullptr)) return true;
         too_many = pairs.size() >= most;
         return !too_many && pairs.append(pair_key(row, other));
     });
@@ -44,7 +47,7 @@ int gx_te_split_remove_duplicate_chains(nlst* pieces, const gx_te_rules& rules) 
     // meanwhile is passed over by the test itself.
     if (std::ranges::all_of(all, is_straight)) {
         scratch_list<uint64_t, 1> pairs;
-        switch (gather_meeting_pairs(boxes, pairs)) {
+        switch (gather_meeting_pairs(boxes, all, pairs)) {
             case gathered::no_memory: return 0;
             case gathered::too_many: break;
             case gathered::all:

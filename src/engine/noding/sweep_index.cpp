@@ -25,12 +25,11 @@ bool sweep_index::build(int32_t present) {
         if (!is_live(chain)) continue;
         x = std::max(x, chain.mer.xmin);
         const auto id = static_cast<int32_t>(entries_.size());
-        if (!entries_.append({x, id, row, box_of(chain.mer)}) || !first_chains_.entries.append(filed_entry(id))) {
-            return false;
-        }
+        shelf& first = is_region(chain) ? first_regions_ : first_chains_;
+        if (!entries_.append({x, id, row, box_of(chain.mer)}) || !first.entries.append(filed_entry(id))) return false;
         entry_by_row_[row] = id;
     }
-    first_chain_count_ = first_chains_.entries.size();
+    first_chain_count_ = entries_.size();
     return index_boxes(first_chains_);
 }
 
@@ -49,7 +48,7 @@ bool sweep_index::is_current(const filed& each) const {
 
 bool sweep_index::is_ahead(const filed& each) const { return is_current(each) && is_live(chain_at(chains_, each.row)); }
 
-bool sweep_index::find_meeting(const mer& window, neighbour_finds& finds) {
+bool sweep_index::find_meeting(const mer& window, sweep_finds which, neighbour_finds& finds) {
     if (loose_.size() >= loose_limit && !shelve_loose_entries()) return false;
     const box2d query = box_of(window);
     // A row is found under its latest entry alone, so that (x, rank) tells the rows apart.
@@ -57,7 +56,8 @@ bool sweep_index::find_meeting(const mer& window, neighbour_finds& finds) {
     // Of a current entry.
     const auto take = [&](const filed& each) {
         const gx_te_chain& chain = chain_at(chains_, each.row);
-        return !is_live(chain) || !mers_meet(chain.mer, window) || finds.finds_.append({each.x, each.rank, each.row});
+        return !is_live(chain) || !is_named(chain, which) || !mers_meet(chain.mer, window) ||
+               finds.finds_.append({each.x, each.rank, each.row});
     };
     const auto search = [&](shelf& where) {
         const bool searched = where.boxes.for_each_meeting(query, [&](uint32_t place) {
@@ -70,7 +70,15 @@ bool sweep_index::find_meeting(const mer& window, neighbour_finds& finds) {
         return searched &&
                (where.stale_meetings <= 4 * where.entries.size() + loose_limit || drop_stale_entries(where));
     };
-    if (!search(first_chains_) || !std::all_of(pieces_, pieces_ + shelves_in_use_, search)) return false;
+    const bool with_regions = which == sweep_finds::all_chains;
+    if (with_regions && !regions_indexed_) {
+        if (!index_boxes(first_regions_)) return false;
+        regions_indexed_ = true;
+    }
+    if (!search(first_chains_) || (with_regions && !search(first_regions_)) ||
+        !std::all_of(pieces_, pieces_ + shelves_in_use_, search)) {
+        return false;
+    }
     for (const int32_t id : loose_) {
         const filed each = filed_entry(id);
         if (boxes_meet(entries_[id].box, query) && is_current(each) && !take(each)) return false;

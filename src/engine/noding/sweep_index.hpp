@@ -23,9 +23,9 @@ public:
     // The walk has reached this chain, which is therefore no longer ahead.
     void pass(int32_t row);
 
-    // Replaces the finds by the live chains ahead whose mers meet the window, with their places in link order.
-    // Shelves the pieces filed since the last search first, if there are enough of them.
-    [[nodiscard]] bool find_meeting(const mer& window, neighbour_finds& finds);
+    // Replaces the finds by the live chains ahead whose mers meet the window, of those `which` names, with their places
+    // in link order. Shelves the pieces filed since the last search first, if there are enough of them.
+    [[nodiscard]] bool find_meeting(const mer& window, sweep_finds which, neighbour_finds& finds);
 
     // The row before which a piece of that xmin belongs; no_row for the end of the list.
     int32_t successor_of(double xmin, int32_t present) const;
@@ -82,8 +82,9 @@ private:
     scratch_list<entry, 1> entries_;  // first those found at the start, in link order, so that id = rank
     scratch_list<int32_t, 1> entry_by_row_;
 
-    shelf first_chains_;
-    size_t first_chain_count_ = 0;  // the entries that first_chains_ was built with
+    shelf first_chains_, first_regions_;  // the regions apart, as most searches pass them over
+    bool regions_indexed_ = false;        // once a search for them has come
+    size_t first_chain_count_ = 0;        // the entries of the chains found at the start
     shelf pieces_[piece_shelves];
     std::ptrdiff_t shelves_in_use_ = 0;
     scratch_list<int32_t, loose_limit> loose_;

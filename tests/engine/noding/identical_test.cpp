@@ -39,6 +39,7 @@ TEST(Identical, WhichChainSurvives) {
     } cases[] = {
         {"opposite lines", gx_te_identical_lines, base, {line, {{2, 0}, {0, 0}}}, second},
         {"part of a line", gx_te_identical_lines, base, {line, {{0, 0}, {1, 0}}}, both},
+        {"ends moved within tolerance", gx_te_identical_lines, base, {line, {{2, 1e-11}, {-1e-11, 0}}}, second},
         {"straight path", gx_te_identical_path_line, {path, {{0, 0}, {1, 0}, {2, 0}}}, base, first},
         {"bent path", gx_te_identical_path_line, {path, {{0, 0}, {1, 1e-6}, {2, 0}}}, base, both},
         {"opposite paths", gx_te_identical_paths, zigzag, {path, {{2, 0}, {1, -1}, {1, 1}, {0, 0}}}, first},
@@ -64,9 +65,12 @@ TEST(Identical, WhichChainSurvives) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test_chain a = clean_chain(c.a, 1), b = clean_chain(c.b, 2);
+        // The screen may let pairs through that differ, but never one that merges.
+        const bool screened_out = is_straight(a) && is_straight(b) && !may_be_identical_straight(a, b, nullptr);
         bool same;
         ASSERT_TRUE(c.test(a, b, nullptr, same));
         EXPECT_EQ(same, c.expected != both);
+        EXPECT_FALSE(same && screened_out);
         EXPECT_EQ(is_live(a), c.expected != second);
         EXPECT_EQ(is_live(b), c.expected != first);
     }
@@ -78,6 +82,7 @@ TEST(Identical, AdjusterThatIsOnlyAPointDoesNotOutliveTheLine) {
     for (const auto& [test, point] : points) {
         test_chain adjuster = clean_chain(point, 1, 0.01), long_line = clean_chain({line, {{0, 0}, {5, 0}}}, 2, 0.01);
         adjuster.adjuster = 1;
+        EXPECT_TRUE(!is_straight(adjuster) || may_be_identical_straight(adjuster, long_line, nullptr));
         bool same;
         ASSERT_TRUE(test(adjuster, long_line, nullptr, same));
         EXPECT_TRUE(same && is_live(long_line) && !is_live(adjuster));
@@ -99,3 +104,12 @@ TEST(Identical, ArcOnACircleKeepsTheDiscOnItsInnerSide) {
 }
 
 }  // namespace
+
+TEST(Identical, ScreenPassesOverChainsThatOnlyMeetAtANode) {
+    const shape base{line, {{0, 0}, {2, 0}}};
+    for (const shape& other :
+         {shape{line, {{2, 0}, {4, 0}}}, shape{line, {{2, 0}, {2, 2}}}, shape{path, {{0, 0}, {1, 1}, {3, 0}}}}) {
+        test_chain a = clean_chain(base, 1), b = clean_chain(other, 2);
+        EXPECT_FALSE(may_be_identical_straight(a, b, nullptr));
+    }
+}

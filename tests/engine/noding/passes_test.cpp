@@ -19,26 +19,40 @@ TEST(ChainSweep, FindsWhatTheLinksHoldWhilePiecesAreInserted) {
         const double y = below(3000);
         return polyline({{x, y}, {x + 1 + below(500), y + below(10)}});
     };
-    constexpr int bar_count = 1000;
+    // A region to every few bars, which a search may leave out.
+    const auto region_from = [&](double x) {
+        const double y = below(3000), right = x + 1 + below(500), top = y + 1 + below(10);
+        return chain_of(chain_type::region, {{x, y}, {x, top}, {right, top}, {right, y}, {x, y}}, {parent(2)});
+    };
+    constexpr int bar_count = 1000, bars_per_region = 4, edges_only_rows = 2000;
     std::vector<gx_te_chain> bars;
     bars.reserve(bar_count);
-    for (int k = 0; k < bar_count; ++k) bars.push_back(bar_from(below(50)));
+    for (int k = 0; k < bar_count; ++k) {
+        bars.push_back(k % bars_per_region ? bar_from(below(50)) : region_from(below(50)));
+    }
     const owned_chain_list chains = linked_list_of(bars);
 
-    int pieces = 0;
+    int pieces = 0, walked = 0;
     double last_xmin = -infinity;
     EXPECT_TRUE(sweep_with(chains.get(), [&](chain_sweep& sweep, int32_t row) {
         const mer box = sweep.chain(row).mer;
         EXPECT_LE(std::exchange(last_xmin, box.xmin), box.xmin);
-        std::vector<int32_t> expected;
+        std::vector<int32_t> expected, expected_edges;
         for (const gx_te_chain& later : linked_chains(chains.get(), row)) {
-            if (is_live(later) && mers_meet(later.mer, box)) expected.push_back(later.id);
+            if (!is_live(later) || !mers_meet(later.mer, box)) continue;
+            expected.push_back(later.id);
+            if (!is_region(later)) expected_edges.push_back(later.id);
         }
-        chain_rows found;
-        EXPECT_TRUE(sweep.neighbours(row, found));
-        EXPECT_EQ(std::vector<int32_t>(found.begin(), found.end()), expected);
+        // For a good part of the walk only the edges are asked for, so that the regions are indexed late.
+        chain_rows found, edges;
+        EXPECT_TRUE(sweep.neighbours(row, edges, sweep_finds::no_regions));
+        EXPECT_EQ(std::vector<int32_t>(edges.begin(), edges.end()), expected_edges);
+        if (++walked > edges_only_rows) {
+            EXPECT_TRUE(sweep.ahead_meeting(box, found));
+            EXPECT_EQ(std::vector<int32_t>(found.begin(), found.end()), expected);
+        }
 
-        if (!found.empty() && below(3) == 0) sweep.chain(found.back()).status = chain_status::deleted;
+        if (!edges.empty() && below(3) == 0) sweep.chain(edges.back()).status = chain_status::deleted;
         // Now and then a chain is cut into many pieces at once, which the next search must find as well.
         const int batch = below(40) == 0 ? 300 : 2;
         for (int k = 0; k < batch && pieces < 4000; ++k, ++pieces) {
