@@ -184,9 +184,9 @@ bool gx_te_buffer_poly_filter(const st_coord& point, std::span<const st_coord> r
 // Whether a loop is to be dropped: it has no width, or it stays nearer to the ring than the offset all the way round.
 // That is how a ring too small for an inward offset turns inside out. Single points may lie that near on a good loop,
 // where it crosses the chord of a stroked arc.
-bool gx_te_buffer_chain_filter(std::span<const st_coord> loop, std::span<const st_coord> ring,
+bool gx_te_buffer_chain_filter(std::span<const st_coord> loop, double doubled_area, std::span<const st_coord> ring,
                                const box_index& segments, const outline_offset& offset) {
-    if (!(std::fabs(clockwise_doubled_area(loop)) > default_work_tolerance * length_of_points(loop))) return true;
+    if (!(std::fabs(doubled_area) > default_work_tolerance * length_of_points(loop))) return true;
     for (size_t i = 1; i < loop.size(); ++i) {
         for (const st_coord& point : {loop[i], loop[i] + 0.5 * (loop[i - 1] - loop[i])}) {
             if (!gx_te_buffer_poly_filter(point, ring, segments, offset)) return false;
@@ -197,9 +197,9 @@ bool gx_te_buffer_chain_filter(std::span<const st_coord> loop, std::span<const s
 
 // ---- Rings and lines
 
-int encode_loop(gx_te_encode& encode, std::span<st_coord> loop, buffer_mode mode, bool inward) {
+int encode_loop(gx_te_encode& encode, std::span<st_coord> loop, double doubled_area, buffer_mode mode, bool inward) {
     // A loop that runs the other way round encloses what its outline leaves out.
-    const bool zone_inside = turn_clockwise(loop) == (mode == buffer_mode::hole);
+    const bool zone_inside = turn_clockwise(loop, doubled_area) == (mode == buffer_mode::hole);
     gx_te_buffer_chain_settings(encode, zone_inside ? chain_side::right : chain_side::left, inward);
     if (!gx_te_encode_chain_path_cross(encode, loop)) return 0;
     // The filters may leave nothing of a small loop, which is no reason to lose the others.
@@ -254,11 +254,16 @@ int gx_te_buffer_chain_ring(gx_te_encode& encode, std::span<st_coord> run, buffe
     const outline_offset offset = offset_of(encode, mode);
     const int32_t first = row_count(encode.pending);
     for (uint32_t k = 0; k < loops.size() && !is_refused(encode); ++k) {
-        if (gx_te_buffer_chain_filter(loops[k], run, segments, offset)) continue;
+        double doubled_area = clockwise_doubled_area(loops[k]);
+        if (gx_te_buffer_chain_filter(loops[k], doubled_area, run, segments, offset)) continue;
         if (tangled && gx_te_buffer_chain_cross_spikes(loops[k], run, segments, offset.inward)) continue;
-        // The gaps in the band about the ring are then what remains of its inside.
-        if (tangled && offset.inward) std::ranges::reverse(loops[k]);
-        if (!encode_loop(encode, loops[k], mode, offset.inward)) return 0;
+        // The gaps in the band about the ring are then what remains of its inside. The area of the reversed loop is
+        // summed afresh, as rounding may keep it from being the exact negative.
+        if (tangled && offset.inward) {
+            std::ranges::reverse(loops[k]);
+            doubled_area = clockwise_doubled_area(loops[k]);
+        }
+        if (!encode_loop(encode, loops[k], doubled_area, mode, offset.inward)) return 0;
     }
     return gx_te_buffer_chain_cutter(encode, first, mode);
 }

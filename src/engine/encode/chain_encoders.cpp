@@ -117,8 +117,10 @@ int encode_segment(gx_te_encode& encode, const st_coord& from, const st_coord& t
 
 }  // namespace
 
-bool turn_clockwise(std::span<st_coord> ring) {
-    if (!(clockwise_doubled_area(ring) < 0)) return false;
+bool turn_clockwise(std::span<st_coord> ring) { return turn_clockwise(ring, clockwise_doubled_area(ring)); }
+
+bool turn_clockwise(std::span<st_coord> ring, double doubled_area) {
+    if (!(doubled_area < 0)) return false;
     std::ranges::reverse(ring);
     return true;
 }

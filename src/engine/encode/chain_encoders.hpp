@@ -41,3 +41,5 @@ int gx_te_keep_sbnd(gx_te_encode& encode, const st_path& path, std::span<const s
 
 // Reverses a ring that runs counter-clockwise; tells whether it did.
 bool turn_clockwise(std::span<st_coord> ring);
+// The same for a ring whose clockwise_doubled_area is known.
+bool turn_clockwise(std::span<st_coord> ring, double doubled_area);
