@@ -121,7 +121,8 @@ int gx_te_func_abstract_error_method(int32_t* number, void*) {
 }
 
 int gx_te_func_abstract_event_method(gx_te_event* event, void* times) {
-    if (!times) return 1;
+    // Progress is announced for every chain of a stage, so the clock is read only for lines that can print.
+    if (!times || !gx_trace_level_ok(event_trace_level)) return 1;
     gx_te_trace_times& kept = *static_cast<gx_te_trace_times*>(times);
     if (!event) {
         gx_te_trace_event(kept, "NULL");

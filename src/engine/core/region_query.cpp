@@ -1,5 +1,6 @@
 #include "engine/core/region_query.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -418,15 +419,25 @@ bool region_index::load(region_mode mode, ring_set& rings) const {
 bool region_index::list_folded_sources() {
     owned_list<gx_te_parent>& sources = folded_sources_;
     if (!has_chains(chains_)) return true;
-    for (const gx_te_chain& edge : chains_after_sentinel(chains_)) {
-        if (!is_live(edge) || is_region(edge)) continue;
-        for (const nlst* side : {edge.left, edge.right}) {
-            for (const gx_te_parent& parent : parents_in(side)) {
-                const bool counts = gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE | GX_TE_PARENT_SPIKE);
-                if (counts && !sources.append(parent)) return false;
+    const auto each_edge_parent = [&](auto take) {
+        for (const gx_te_chain& edge : chains_after_sentinel(chains_)) {
+            if (!is_live(edge) || is_region(edge)) continue;
+            for (const nlst* side : {edge.left, edge.right}) {
+                if (!std::ranges::all_of(parents_in(side), take)) return false;
             }
         }
-    }
+        return true;
+    };
+    // A folded source has an edge that is a spike's and not a surface's. Mostly there is none, and nothing to sort.
+    const bool none_folded = each_edge_parent([](const gx_te_parent& parent) {
+        return !gx_te_parent_flag_test(parent, GX_TE_PARENT_SPIKE) ||
+               gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE);
+    });
+    if (none_folded) return true;
+    const bool listed = each_edge_parent([&](const gx_te_parent& parent) {
+        return !gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE | GX_TE_PARENT_SPIKE) || sources.append(parent);
+    });
+    if (!listed) return false;
     sort_stably(sources.span(), source_before);
     size_t folded = 0;
     for (size_t first = 0, next = 0; first < sources.size(); first = next) {

@@ -212,6 +212,8 @@ int gx_te_identical_node_linear(gx_te_chain& node, gx_te_chain& other, const dou
     return std::ranges::none_of(coords_of(other), is_at_node) || absorb(other, node, same);
 }
 
+double straight_end_reach(double tol) { return 2 * (std::max(tol, fuzzy_floor) + fuzzy_floor); }
+
 bool may_be_identical_straight(const gx_te_chain& a, const gx_te_chain& b, const double* tol) {
     const std::span<const gx_te_coord> of_a = coords_of(a), of_b = coords_of(b);
     // Such chains are left to the tests, which report them.
@@ -219,9 +221,8 @@ bool may_be_identical_straight(const gx_te_chain& a, const gx_te_chain& b, const
     const gx_te_coord &a1 = of_a.front(), &a2 = of_a.back(), &b1 = of_b.front(), &b2 = of_b.back();
     // A tolerance that is not a number is left to the tests, which take the larger of two in their own order.
     if (!tol && std::isnan(a1.tol + a2.tol + b1.tol + b2.tol)) return true;
-    // Ends are matched within the larger of their tolerances, and twice that reach is spared rounding.
-    const double tested = tol ? *tol : std::max(std::max(a1.tol, a2.tol), std::max(b1.tol, b2.tol));
-    const double reach = 2 * (std::max(tested, fuzzy_floor) + fuzzy_floor);
+    // Ends are matched within the larger of their tolerances.
+    const double reach = straight_end_reach(tol ? *tol : std::max(std::max(a1.tol, a2.tol), std::max(b1.tol, b2.tol)));
     const auto gap = [](const gx_te_coord& p, const gx_te_coord& q) {
         return std::max(std::fabs(p.x - q.x), std::fabs(p.y - q.y));
     };

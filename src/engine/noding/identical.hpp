@@ -23,6 +23,9 @@ int gx_te_identical_paths(gx_te_chain& a, gx_te_chain& b, const double* tol, boo
 // Whether the tests of two lines or paths could find them identical, which needs both ends of one near ends of the
 // other. Chains that only meet at a node fail this, and cheaply, which spares most pairs of a coverage the full test.
 bool may_be_identical_straight(const gx_te_chain& a, const gx_te_chain& b, const double* tol);
+// How far apart, along either axis, that screen lets two ends lie for the larger tolerance of a pair: twice the
+// tolerance, spared rounding. A chain whose ends lie within twice the reach may be merged as collapsed onto an end.
+double straight_end_reach(double tol);
 int gx_te_identical_curves(gx_te_chain& a, gx_te_chain& b, const double* tol, bool& same);
 
 int gx_te_identical_circles(gx_te_chain& a, gx_te_chain& b, const double* tol, bool& same);

@@ -3,6 +3,7 @@
 
 #include "cogo/curve_projection.hpp"
 #include "engine/noding/chain_views.hpp"
+#include "engine/noding/duplicates.hpp"
 #include "engine/noding/split.hpp"
 #include "noded.hpp"
 
@@ -335,6 +336,65 @@ TEST(Split, CopiesOfAPieceMergeIntoOne) {
             EXPECT_EQ(count_of(piece.right), static_cast<uint32_t>(copies));
         }
         EXPECT_EQ(live, segments) << copies;
+    }
+}
+
+// Pieces merge as trying every pair of meeting mers in order would merge them: copies that are reversed or off by
+// less than the tolerance, others off by more, and (in the second list) pieces little longer than the tolerance at
+// the far end of an edge, away from the least corner of its ends.
+TEST(Split, PiecesMergeAsTryingEveryPairInOrderWould) {
+    const auto pieces_of = [](bool with_short) {
+        std::mt19937 random(7);
+        const auto jitter = [&](double scale) {
+            return scale * engine_tolerance * (double(random() % 2001) / 1000 - 1);
+        };
+        owned_chain_list pieces;
+        int32_t id = 0;
+        const auto add = [&](test_point a, test_point b) {
+            gx_te_chain piece = polyline({a, b}, ++id);
+            piece.id = id;
+            return pieces.append(piece);
+        };
+        for (int k = 0; k < 40; ++k) {
+            const double x = double(k % 5), y = double(k / 5);
+            const bool across = k % 2 == 0;
+            const test_point a{x, y}, b{across ? x + 1 : x, across ? y : y + 1};
+            const auto copies = 1 + random() % 3;
+            for (uint64_t copy = 0; copy < copies; ++copy) {
+                const double scale = random() % 4 == 0 ? 3 : 0.3;
+                const test_point p{a.x + jitter(scale), a.y + jitter(scale)},
+                    q{b.x + jitter(scale), b.y + jitter(scale)};
+                if (!(copy % 2 == 0 ? add(p, q) : add(q, p))) return owned_chain_list{};
+            }
+            if (with_short && k % 3 == 0 &&
+                !add({b.x + 1.5 * engine_tolerance, b.y}, {b.x, b.y + 1.5 * engine_tolerance})) {
+                return owned_chain_list{};
+            }
+        }
+        sort_chains(pieces.get());
+        return pieces;
+    };
+    for (const bool with_short : {false, true}) {
+        const owned_chain_list merged = pieces_of(with_short), tried = pieces_of(with_short);
+        ASSERT_TRUE(gx_te_split_remove_duplicate_chains(merged.get(), rules_for()));
+        const auto all = chains_of(tried.get());
+        for (size_t row = 0; row < all.size(); ++row) {
+            for (size_t other = row + 1; other < all.size(); ++other) {
+                bool same = false;
+                if (!mers_meet(all[row].mer, all[other].mer)) continue;
+                ASSERT_TRUE(gx_te_duplicates_prim(all[row], all[other], nullptr, rules_for(), same));
+            }
+        }
+        int32_t live = 0;
+        for (size_t row = 0; row < all.size(); ++row) {
+            const gx_te_chain &piece = chains_of(merged.get())[row], &expected = all[row];
+            ASSERT_EQ(is_live(piece), is_live(expected)) << row;
+            if (!is_live(piece)) continue;
+            ++live;
+            EXPECT_EQ(count_of(piece.left), count_of(expected.left));
+            EXPECT_EQ(count_of(piece.right), count_of(expected.right));
+        }
+        EXPECT_LT(live, static_cast<int32_t>(all.size())) << with_short;
     }
 }
 
