@@ -8,23 +8,6 @@
 
 namespace {
 
-// The fixed kit's crossing of two segments, with the end of each that lies on its side.
-struct exact_crossing {
-    st_coord point;
-    const st_coord *end_a, *end_b;
-};
-
-std::optional<exact_crossing> cross_exactly(const st_coord& a0, const st_coord& a1, const st_coord& b0,
-                                            const st_coord& b1) {
-    const vector_2d along_a = a1 - a0, along_b = b1 - b0, between = b0 - a0;
-    const double determinant = cross(along_b, along_a);
-    if (std::fabs(determinant) < cogo_epsilon) return std::nullopt;
-    const double on_a = nudged_towards_segment(cross(along_b, between) / determinant, cogo_epsilon);
-    const double on_b = nudged_towards_segment(cross(along_a, between) / determinant, cogo_epsilon);
-    if (!is_on_segment(on_a) || !is_on_segment(on_b)) return std::nullopt;
-    return exact_crossing{a0 + on_a * along_a, &nearer_end(a0, a1, on_a), &nearer_end(b0, b1, on_b)};
-}
-
 // The test for zero holds when the tolerance itself is zero.
 bool is_too_short(vector_2d along, const double* tol) {
     return squared_norm(along) < squared_tolerance_of(tol) || squared_norm(along) == 0;
@@ -76,11 +59,9 @@ int gx_te_cogo_int_vec_vec(const st_coord* a0, const st_coord* a1, const st_coor
 
 int gx_cogo_int_vec_vec(const st_coord* a0, const st_coord* a1, const st_coord* b0, const st_coord* b1, st_coord* out) {
     if (!model_kit_report.given({{"a0", a0}, {"a1", a1}, {"b0", b0}, {"b1", b1}, {"out", out}})) return 0;
-    const auto crossing = cross_exactly(*a0, *a1, *b0, *b1);
-    if (!crossing) return 0;
-    const auto& [point, end_a, end_b] = *crossing;
-    *out = points_coincide(point, *end_a) ? *end_a : points_coincide(point, *end_b) ? *end_b : point;
-    return 1;
+    const std::optional<st_coord> crossing = crossing_of_segments(*a0, *a1, *b0, *b1);
+    if (crossing) *out = *crossing;
+    return crossing.has_value();
 }
 
 int gx_cogo_int_vec_vec_proper(const st_coord* a0, const st_coord* a1, const st_coord* b0, const st_coord* b1,

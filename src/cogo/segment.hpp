@@ -108,6 +108,32 @@ inline segment_meeting meet_segments(const st_coord& a0, const st_coord& a1, con
     return share_an_end || between_two_ends ? segment_meeting::apart : segment_meeting::hit;
 }
 
+// The fixed kit's crossing of two segments, with the end of each that lies on its side.
+struct exact_crossing {
+    st_coord point;
+    const st_coord *end_a, *end_b;
+};
+
+inline std::optional<exact_crossing> cross_exactly(const st_coord& a0, const st_coord& a1, const st_coord& b0,
+                                                   const st_coord& b1) {
+    const vector_2d along_a = a1 - a0, along_b = b1 - b0, between = b0 - a0;
+    const double determinant = cross(along_b, along_a);
+    if (std::fabs(determinant) < cogo_epsilon) return std::nullopt;
+    const double on_a = nudged_towards_segment(cross(along_b, between) / determinant, cogo_epsilon);
+    const double on_b = nudged_towards_segment(cross(along_a, between) / determinant, cogo_epsilon);
+    if (!is_on_segment(on_a) || !is_on_segment(on_b)) return std::nullopt;
+    return exact_crossing{a0 + on_a * along_a, &nearer_end(a0, a1, on_a), &nearer_end(b0, b1, on_b)};
+}
+
+// gx_cogo_int_vec_vec, inline: the crossing, or the nearer end of either segment where it coincides with one.
+inline std::optional<st_coord> crossing_of_segments(const st_coord& a0, const st_coord& a1, const st_coord& b0,
+                                                    const st_coord& b1) {
+    const auto crossing = cross_exactly(a0, a1, b0, b1);
+    if (!crossing) return std::nullopt;
+    const auto& [point, end_a, end_b] = *crossing;
+    return points_coincide(point, *end_a) ? *end_a : points_coincide(point, *end_b) ? *end_b : point;
+}
+
 // Whether the segments meet, shared ends included.
 inline bool segments_meet(const st_coord& a0, const st_coord& a1, const st_coord& b0, const st_coord& b1,
                           st_coord& point, double tol) {

@@ -10,6 +10,7 @@
 //     +-------------+
 #include "cogo/polyline_crossing.hpp"
 #include "cogo/ring.hpp"
+#include "cogo/segment.hpp"
 #include "geometry/check.hpp"
 #include "geometry/point_tests.hpp"
 #include "geometry/views.hpp"
@@ -100,10 +101,10 @@ st_coord snapped_onto(std::span<const st_coord> line, const mer& box, const st_c
         if (clear && !within_touching_span(p, line[i - 1], line[i])) continue;
         // A point already on the line stays; asking each segment on the way saves a pass over a long line.
         if (vxgeo_touch_coord_segment(p, line[i - 1], line[i])) return p;
-        st_coord hit;
         if (clear) continue;
-        if (!gx_cogo_int_vec_vec(&left, &right, &line[i - 1], &line[i], &hit)) continue;
-        if (!found || squared_distance(p, hit) < squared_distance(p, nearest)) nearest = {hit.x, hit.y, p.z};
+        const std::optional<st_coord> hit = crossing_of_segments(left, right, line[i - 1], line[i]);
+        if (!hit) continue;
+        if (!found || squared_distance(p, *hit) < squared_distance(p, nearest)) nearest = {hit->x, hit->y, p.z};
         found = true;
     }
     return nearest;

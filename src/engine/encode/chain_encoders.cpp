@@ -35,8 +35,10 @@ void gx_te_encode_set_internals(gx_te_chain& chain, const gx_te_encode& encode) 
 int gx_te_encode_set_parent(gx_te_chain& chain, const gx_te_encode& encode) {
     // There the second operand only contributes its crossings.
     if (encode.rules->primary == GX_TE_OVERLAY_NODES && is_second_operand(chain.lookup)) return 1;
+    // A fresh chain has one key on a side, so its list holds just that; merging chains makes room for more.
     const auto put_key = [&](chain_side side, nlst*& parents) {
-        return (encode.side != side && encode.side != chain_side::both) || append(parents, encode.keys.key);
+        return (encode.side != side && encode.side != chain_side::both) ||
+               (make_room(parents, sizeof(gx_te_parent), 1) && append(parents, encode.keys.key));
     };
     return put_key(chain_side::right, chain.right) && put_key(chain_side::left, chain.left);
 }
