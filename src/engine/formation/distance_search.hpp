@@ -135,40 +135,32 @@ private:
 
     double least() const { return best_ ? best_->value : infinity; }
 
-    // Measures the pairs of two runs whose boxes lie no farther apart than the least distance so far, as the index
-    // would if it held the segments themselves; answers the least of them, or infinity.
-    double offer_near(const measured_run& a, const measured_run& b) {
+    // Measures the pairs of two runs whose segments' boxes pass the test, as the index would if it held the segments
+    // themselves; answers the least of them, or infinity.
+    template <class Passes>
+    double offer_passing(const measured_run& a, const measured_run& b, Passes passes) {
         double least_here = infinity;
         const run_segments others(b);
         for_each_segment(a, [&](const input_segment& from) {
             const box2d from_box = space_.box(from);
             for (const input_segment& to : others) {
-                if (!(std::sqrt(squared_gap(from_box, space_.box(to))) <= least())) continue;
-                least_here = std::min(least_here, offer(from, to));
+                if (passes(from_box, space_.box(to))) least_here = std::min(least_here, offer(from, to));
             }
         });
         return least_here;
     }
 
-    // The pairs of two runs whose boxes meet.
-    void offer_meeting(const measured_run& a, const measured_run& b) {
-        const run_segments others(b);
-        for_each_segment(a, [&](const input_segment& from) {
-            const box2d from_box = space_.box(from);
-            for (const input_segment& to : others) {
-                if (boxes_meet(from_box, space_.box(to))) offer(from, to);
-            }
-        });
-    }
-
     void find_nearest(const half& a, const half& b) {
+        const auto within_least = [&](const box2d& from, const box2d& to) {
+            return std::sqrt(squared_gap(from, to)) <= least();
+        };
         const auto measure = [&](uint32_t i, uint32_t j) {
-            return offer_near(runs_[a.run_row(i)], runs_[b.run_row(j)]);
+            return offer_passing(runs_[a.run_row(i)], runs_[b.run_row(j)], within_least);
         };
         if (a.index.least_distance(b.index, least(), measure) > 0) return;
         // The search stops at any contact, which need not be the first.
         a.index.for_each_meeting_pair(b.index, [&](uint32_t i, uint32_t j) {
-            offer_meeting(runs_[a.run_row(i)], runs_[b.run_row(j)]);
+            offer_passing(runs_[a.run_row(i)], runs_[b.run_row(j)], boxes_meet);
             return true;
         });
     }
