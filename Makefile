@@ -8,7 +8,7 @@ run_tests = ctest --test-dir build/$(1) --parallel $(JOBS) --output-on-failure -
 
 SOURCES = $(shell git ls-files '*.c' '*.h' '*.cpp' '*.hpp')
 
-.PHONY: all example bench build-bench windows test sanitize test32 testwin fuzz tidy format check-format clean
+.PHONY: all example bench build-bench windows test sanitize tsan test32 testwin fuzz tidy format check-format clean
 
 all:
 	+$(call build,release,vxgeo)
@@ -26,7 +26,7 @@ build-bench:
 windows:
 	+$(call build,windows,vxgeo)
 
-test sanitize test32 testwin:
+test sanitize tsan test32 testwin:
 	+$(call build,$@)
 	$(call run_tests,$@)
 

@@ -2,7 +2,7 @@
 //
 // A run takes an nlst of gx_te_pack and a gx_te_rules. It only reads its inputs, frees all it made, and answers 1,
 // or 0 when a step failed or a callback cancelled; results handed over before that stay the receiver's. A null
-// argument is reported ("UVX1M") and answers 0. Runs may nest, but must not overlap on different threads.
+// argument is reported ("UVX1M") and answers 0. Runs may nest, and runs on different threads may overlap.
 // An input with an x or y that is no number, or beyond 1e100, fails the run.
 #ifndef VXGEO_ENGINE_H
 #define VXGEO_ENGINE_H
@@ -22,8 +22,9 @@ VXGEO_API int gx_te_operator(uint32_t primary, nlst* packs, const gx_te_callback
                              const int32_t* topology);
 
 // A run over an nlst of spatialobject, whose results are gathered in `output` (overwritten, then the caller's to
-// free). *result is 1 when there are any, 0 when not, and -1 for an unusable geometry, a differing csid or a failed
-// run. Answers 0 only for a null argument or when the inputs cannot be packed. The rules' output callback is not used.
+// free). *result is 1 when there are any, 0 when not, and -1 for an unusable geometry (without primitives, failing
+// the quick check, or with a coordinate that is no finite number), a differing csid or a failed run. Answers 0 only for
+// a null argument or when the inputs cannot be packed. The rules' output callback is not used.
 VXGEO_API int gx_te_func_abstract_bygeomlist(nlst* geometries, spatialobject* output, gx_te_rules* rules,
                                              int32_t* result);
 
@@ -93,7 +94,8 @@ VXGEO_API int gx_te_geo_chain_list_init(gx_te_chain_list** chains, int32_t n);
 // Releases and removes the chains from row `from` on. To be rid of a list, call it with 0, then nlst_free.
 VXGEO_API int gx_te_geo_free_chain_list(gx_te_chain_list* chains, int32_t from);
 
-// Forwards the reports printed from now on to the rules' error callback, as a whole run does by itself; null ends that.
+// Forwards the reports printed on this thread from now on to the rules' error callback, as a whole run does by itself;
+// null ends that. Other threads' reports are not affected.
 VXGEO_API void gx_te_fail_set_mxerr(gx_te_rules* rules);
 
 // The second half: nodes the encoded chains and hands the results to the rules' output callback. The list is used

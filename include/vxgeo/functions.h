@@ -7,6 +7,9 @@
 //  - An input is unusable when it is null, holds no primitives, fails vxgeo_quick_check_geometry or has an x or y that
 //    is infinite or not a number (or such a z, where the function computes with z). That is no error: the answer is
 //    VXGEO_UNDETERMINED, or VXGEO_FALSE where a function says so, and the output is left alone.
+//  - Finite input near the range of a double may give a measure, coordinate or centroid that is infinite or not a
+//    number. None is handed out: the call reports "UVX_1" and fails, returning 0 with an empty output, or, for a
+//    measure, answering VXGEO_FALSE and leaving the value alone.
 //  - An output record is overwritten, not freed, and must not be one of the inputs. The caller frees what it holds
 //    afterwards with vxgeo_free_geometry.
 //  - Inputs are not const: a call may fill in their derived data (densified curves, joined vertices, envelopes).
@@ -20,8 +23,8 @@ VXGEO_BEGIN_C
 // The answers in `*result`. For a function with an output or a value, VXGEO_TRUE means that there is one.
 enum { VXGEO_UNDETERMINED = -1, VXGEO_FALSE = 0, VXGEO_TRUE = 1 };
 
-// Planar measures. An unusable input, or one of another kind than stated, answers VXGEO_FALSE and leaves the value
-// alone. The three-dimensional ones and the slopes also need a z on every vertex they use.
+// Planar measures. The value is written only with VXGEO_TRUE: an unusable input, or one of another kind than stated,
+// answers VXGEO_FALSE. The three-dimensional ones and the slopes also need a z on every vertex they use.
 
 // Polygons only: exteriors less holes. Holes larger than their exterior: "UVX_E" and VXGEO_FALSE.
 VXGEO_API int func_area(spatialobject* g, double* value, int* result);
@@ -45,10 +48,11 @@ VXGEO_API int func_slope_avg(spatialobject* g, double* value, int* result);
 VXGEO_API int func_slope_max(spatialobject* g, double* value, int* result);
 VXGEO_API int func_slope_min(spatialobject* g, double* value, int* result);
 
-// Measures in metres on a sphere, for longitude (x) and latitude (y) in degrees. An unusable input answers
-// VXGEO_FALSE, and so does a coordinate that is more than a degree out of range.
+// Measures in metres on a sphere, for longitude (x) and latitude (y) in degrees. The value is written only with
+// VXGEO_TRUE: an unusable input answers VXGEO_FALSE, and so does a coordinate that is more than a degree out of range.
 
-// The smallest distance, which is 0 for geometries that share a point in the plane, and the largest.
+// The smallest distance, which is 0 for geometries that share a point in the plane, and the largest. A failed run
+// answers VXGEO_UNDETERMINED.
 VXGEO_API int func_LL_distance(spatialobject* a, spatialobject* b, double* value, int* result);
 VXGEO_API int func_LL_distance_max(spatialobject* a, spatialobject* b, double* value, int* result);
 // Of the polygons; other primitives add nothing, and only a null geometry or a coordinate that is no finite number is
@@ -78,7 +82,7 @@ VXGEO_API int func_concat(spatialobject* a, spatialobject* b, spatialobject* out
 // A point at g's stored centroid, which lies on g; "UVX_1" when it has none.
 VXGEO_API int func_centroid(spatialobject* g, spatialobject* out);
 // A point at the area-weighted centre of g's exterior rings; holes are ignored. Fails silently unless g consists of
-// valid polygons that do not cross themselves and have some area.
+// valid polygons that do not cross themselves, have some area and have finite coordinates.
 VXGEO_API int func_center_of_gravity(spatialobject* g, spatialobject* out);
 
 // The envelope as a polygon, or an empty geometry of csid 0 when there is none. func_envelope always grows it by
@@ -90,7 +94,7 @@ VXGEO_API int func_envelope_mm(spatialobject* g, spatialobject* out);
 VXGEO_API int func_boundingbox_bylist(nlst* geometries, spatialobject* out, int* result);
 
 // Extraction. Pieces are counted from 0. A piece that does not exist answers VXGEO_FALSE and leaves the output alone
-// (func_extract_at empties it); a null input is refused.
+// (func_extract_at empties it); a null input, or one whose coordinates are not finite, is refused.
 
 // Primitive n.
 VXGEO_API int func_extract_at(spatialobject* g, int n, spatialobject* out, int* result);
@@ -109,7 +113,8 @@ VXGEO_API int func_extract_begin_point(spatialobject* g, spatialobject* out, int
 VXGEO_API int func_extract_end_point(spatialobject* g, spatialobject* out, int* result);
 
 // Transformed copies. Arcs stay arcs and a coordinate without z stays without. Any null pointer but `origin` is
-// refused, with VXGEO_FALSE.
+// refused, with VXGEO_FALSE, and so are a geometry or number that is not finite and numbers that carry a coordinate
+// beyond the range of a double.
 
 // Turns, then scales and shifts, about the centroid of `origin` or about (0, 0, 0). `p` holds a scale, a shift and an
 // angle in degrees for x, then for y, then for z. When the z scale is 0 or 1 and the z shift and angle are 0, z is
@@ -125,7 +130,8 @@ VXGEO_API int func_affine_3d(spatialobject* g, const double* m, spatialobject* o
 // in any order; else 0. Two null pointers are identical. May reverse the joined vertex lists of rings.
 VXGEO_API int func_identical(spatialobject* a, spatialobject* b);
 
-// Filtered copies. They return 1, or 0 after a report; the output may then hold a partial copy, to be freed.
+// Filtered copies. They return 1, or 0 after a report; the output may then hold a partial copy, to be freed. A
+// geometry or tolerance that is not finite is refused.
 
 // Only the primitives of one type.
 VXGEO_API int func_filter_polygons(spatialobject* g, spatialobject* out);

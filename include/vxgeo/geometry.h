@@ -109,6 +109,31 @@ typedef struct spatialobject {
 // shows in the flags and is not reported.
 VXGEO_API void vxgeo_prepare_geometry(spatialobject* geometry);
 
+// The full checks, which set the flags as preparing does; they also densify arcs and splines. A path need not be
+// contiguous or closed, but every ring of a polygon must be both.
+//  - Given `valid`, a check is silent: it sets every flag it reaches, writes 1 when the record is valid and 0 when it
+//    is not, and answers 1.
+//  - Given null, it reports the first rule broken, with the code of docs/errors.md that names it ("UVX_6" for a ring
+//    that is not closed), and answers 0; a valid record answers 1.
+// A null record is reported as "UVX_1" and answers 0, leaving `valid` alone. A point breaks no rule.
+VXGEO_API int vxgeo_check_point(const st_point* point, int* valid);
+VXGEO_API int vxgeo_check_curve(st_curve* curve, int* valid);
+VXGEO_API int vxgeo_check_path(st_path* path, int* valid);
+VXGEO_API int vxgeo_check_polygon(st_polygon* polygon, int* valid);
+// Each primitive in turn. An allocated primitive list that is empty is released, leaving a null one.
+VXGEO_API int vxgeo_check_geometry(spatialobject* geometry, int* valid);
+
+// 1 when the flags that the last full check left allow the geometry to be used, else 0; every func_* and pred_* asks
+// it of each input, and functions.h says what else makes an input unusable. It reads only the flags and prints
+// nothing. A geometry without a primitive list passes; one with an empty list does not, nor does a polygon that was
+// never checked. A null geometry is reported and answers 0.
+VXGEO_API int vxgeo_quick_check_geometry(const spatialobject* geometry);
+
+// Computes the envelopes of a checked geometry and of its primitives, and their centroids: a valid polygon keeps a
+// centroid that lies inside it, and the geometry keeps its own when set. Builds missing caches on the way. 1, or 0
+// when memory ran out for one of those, which leaves the results only approximate, or after a report for null.
+VXGEO_API int vxgeo_envelop_geometry(spatialobject* geometry);
+
 // Releases the primitives, leaving a null list and the other fields as they are. Answers 1.
 VXGEO_API int vxgeo_free_geometry(spatialobject* geometry);
 

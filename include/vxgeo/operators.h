@@ -3,7 +3,8 @@
 // They are called as vxgeo/functions.h describes. Unless a function says otherwise it answers VXGEO_TRUE when the
 // output holds primitives, VXGEO_FALSE when it is empty, and VXGEO_UNDETERMINED, with an empty output, when the run
 // fails. Results are closed point sets and may mix dimensions; exteriors run clockwise, arcs and splines come out
-// densified, and every crossing stays as a vertex. Two of these calls must not overlap on different threads.
+// densified, and every crossing stays as a vertex. Calls on different threads may overlap, each with its own
+// geometries.
 //
 // A `list` is an nlst of spatialobject. A null or empty one gives an empty output and VXGEO_FALSE; an unusable element,
 // or one whose csid differs from the first's (which is reported), gives VXGEO_UNDETERMINED.
@@ -81,9 +82,9 @@ VXGEO_API int func_convexhull(spatialobject* g, spatialobject* out, int* result)
 // Everything within `width` of g, after simplifying g by `tolerance`. A negative width shrinks polygons; 0 dissolves.
 VXGEO_API int func_buffer(spatialobject* g, double width, double tolerance, spatialobject* out, int* result);
 
-// The distances below answer VXGEO_FALSE for a failed run as well.
-
-// Planar distances; the value is written only with VXGEO_TRUE. `extremum` is GX_TE_SECONDARY_MIN or _MAX.
+// Planar distances; the value is written only with VXGEO_TRUE. VXGEO_FALSE means that there is no distance: an input
+// is unusable, or there are not two things to measure between. A failed run answers VXGEO_UNDETERMINED.
+// `extremum` is GX_TE_SECONDARY_MIN or _MAX.
 
 // The least distance, which is 0 when one lies inside the other; and the greatest.
 VXGEO_API int func_distance(spatialobject* a, spatialobject* b, double* value, int* result);

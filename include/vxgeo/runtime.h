@@ -30,8 +30,9 @@ typedef int (*gx_te_error_function)(int32_t* number, void* data);
 VXGEO_API void gx_fail(const char* file, int line, const char* code, ...);
 
 // Sends the number of every printed report to a gx_te_error_function, or to nobody when null. The record stays
-// the caller's. It is one setting for the whole process, which every engine run borrows while it lasts. Reports made
-// on several threads at once each reach it; one that the callback makes in its turn is printed, not forwarded.
+// the caller's. It is one setting for the whole process; while an engine run lasts, the reports of its own thread go
+// to the run's error callback instead, and those of other threads still come here. Reports made on several threads
+// at once each reach it; one that the callback makes in its turn is printed, not forwarded.
 VXGEO_API void gx_fail_set_mxerr(gx_te_callback* forward);
 
 // Sends trace and dump text to the stream (null: standard output), and returns the stream.
@@ -40,8 +41,14 @@ VXGEO_API FILE* vxgeo_dump_file(FILE* stream);
 // Uninitialised memory, or null after reporting "UVX_0".
 VXGEO_API void* gx_alloc(uint32_t size);
 
-// Releases what gx_alloc gave, such as a blob or a text returned by the library. Null is accepted.
+// Releases what gx_alloc gave, such as a blob or a text returned by the library. Null is accepted. A block of 64 KiB
+// or more may be kept for the calling thread's next allocation instead of going back to the C library (see
+// gx_release_retained_memory); it is a block of the C library all the same.
 VXGEO_API void gx_free(void* memory);
+
+// Gives back to the C library the blocks kept for the calling thread's next calls: at most 32 blocks and 64 MiB in
+// all, each of 64 KiB or more, that the library freed on this thread. A thread's end does the same by itself.
+VXGEO_API void gx_release_retained_memory(void);
 
 // The engine's version, a static string.
 VXGEO_API const char* gx_te_get_version(void);

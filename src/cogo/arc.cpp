@@ -176,7 +176,8 @@ int gx_te_cogo_proj_pt_cir(const gx_te_cogo_circle* c, const st_coord* p, st_coo
 }
 
 int gx_te_cogo_parallel_arc(const st_coord arc[3], double offset, st_coord out[3], const double* tol) {
-    if (!arc || !out || is_below_tolerance(offset, tol) || same_fuzzy_point(arc[0], arc[2], work_tolerance_of(tol))) {
+    if (!engine_kit_report.given({{"arc", arc}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
+    if (is_below_tolerance(offset, tol) || same_fuzzy_point(arc[0], arc[2], work_tolerance_of(tol))) {
         return GX_TE_COGO_BAD_ARG;
     }
     st_coord centre;

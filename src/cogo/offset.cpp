@@ -12,8 +12,9 @@ namespace {
 
 // Places both ends of a segment with `place(end, other end, sign of the side, out)`.
 template <class Place>
-int place_both_ends(const st_coord seg[2], st_coord out[2], bool unmoved, const double* tol, Place place) {
-    if (!seg || !out) return GX_TE_COGO_BAD_ARG;
+int place_both_ends(const st_coord seg[2], st_coord out[2], bool unmoved, const double* tol, Place place,
+                    const char* operation) {
+    if (!engine_kit_report.given({{"seg", seg}, {"out", out}}, operation)) return GX_TE_COGO_BAD_ARG;
     st_coord first = seg[0], second = seg[1];
     if (!unmoved) {
         if (same_fuzzy_point(seg[0], seg[1], work_tolerance_of(tol))) return GX_TE_COGO_BAD_ARG;
@@ -28,11 +29,12 @@ int place_both_ends(const st_coord seg[2], st_coord out[2], bool unmoved, const 
     return GX_TE_COGO_OK;
 }
 
-int move_segment(const st_coord seg[2], double offset, double extend, st_coord out[2], bool unmoved,
-                 const double* tol) {
-    return place_both_ends(seg, out, unmoved, tol, [=](const st_coord& a, const st_coord& b, double sign, st_coord& p) {
+int move_segment(const st_coord seg[2], double offset, double extend, st_coord out[2], bool unmoved, const double* tol,
+                 const char* operation = __builtin_FUNCTION()) {
+    const auto place = [=](const st_coord& a, const st_coord& b, double sign, st_coord& p) {
         return gx_te_cogo_lin_offset(&a, &b, -extend, sign * offset, &p, nullptr);
-    });
+    };
+    return place_both_ends(seg, out, unmoved, tol, place, operation);
 }
 
 }  // namespace
@@ -76,6 +78,7 @@ int gx_te_cogo_lin_offset_scale(const st_coord* a, const st_coord* b, double alo
 
 int gx_te_cogo_pts_along_lin(const st_coord* a, const st_coord* b, double step, int32_t count, st_coord* out,
                              const double* tol) {
+    if (!engine_kit_report.given({{"a", a}, {"b", b}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     if (count <= 0 || is_below_tolerance(step, tol)) return GX_TE_COGO_BAD_ARG;
     const auto direction = direction_between(*a, *b, tol);
     if (!direction) return GX_TE_COGO_NONE;
@@ -90,6 +93,7 @@ int gx_te_cogo_pts_along_lin(const st_coord* a, const st_coord* b, double step, 
 
 int gx_te_cogo_pts_along_lin_scale(const st_coord* a, const st_coord* b, double d1, double d2, int32_t count,
                                    st_coord* out, const double* tol) {
+    if (!engine_kit_report.given({{"a", a}, {"b", b}, {"out", out}})) return GX_TE_COGO_BAD_ARG;
     if (is_below_tolerance(d1, tol) || is_below_tolerance(d2, tol)) return GX_TE_COGO_BAD_ARG;
     return gx_te_cogo_pts_along_lin(a, b, std::max(d1, d2), count, out, tol);
 }
@@ -105,9 +109,10 @@ int gx_te_cogo_extend_line(const st_coord seg[2], double length, st_coord out[2]
 int gx_te_cogo_parallel_line_scale(const st_coord seg[2], double side_x, double side_y, double extend_x,
                                    double extend_y, st_coord out[2], const double* tol) {
     const bool unmoved = is_below_tolerance(side_x, tol) || is_below_tolerance(side_y, tol);
-    return place_both_ends(seg, out, unmoved, tol, [=](const st_coord& a, const st_coord& b, double sign, st_coord& p) {
+    const auto place = [=](const st_coord& a, const st_coord& b, double sign, st_coord& p) {
         return gx_te_cogo_lin_offset_scale(&a, &b, -extend_x, -extend_y, sign * side_x, sign * side_y, &p, nullptr);
-    });
+    };
+    return place_both_ends(seg, out, unmoved, tol, place, __func__);
 }
 
 int gx_te_cogo_angle_3pts(const st_coord* first, const st_coord* middle, const st_coord* last, double* degrees,

@@ -22,7 +22,10 @@ double length_of_points(std::span<const st_coord> points) {
     return length;
 }
 
-double gx_te_cogo_poly_length(const st_coord* pts, uint32_t n) { return length_of_points({pts, n}); }
+double gx_te_cogo_poly_length(const st_coord* pts, uint32_t n) {
+    if (n == 0 || !engine_kit_report.given({{"pts", pts}})) return 0;
+    return length_of_points({pts, n});
+}
 
 void gx_te_cogo_poly_reverse(st_coord* pts, int32_t n) { std::ranges::reverse(counted_span(pts, n)); }
 

@@ -10,6 +10,7 @@
 
 #include "cogo/close_segments.hpp"
 #include "cogo/intersection.hpp"
+#include "cogo/kit_report.hpp"
 #include "cogo/polyline.hpp"
 #include "cogo/segment.hpp"
 #include "runtime/sort.hpp"
@@ -79,7 +80,10 @@ private:
     scratch_list<ranked_hit> hits_;
 };
 
-bool can_answer(const gx_te_cogo_intr* result, int first_only) { return result || first_only; }
+// A driver that stops at the first hit never writes its record, so only that one may be given none.
+bool can_answer(const gx_te_cogo_intr* result, int first_only, const char* driver) {
+    return first_only || engine_kit_report.given({{"result", result}}, driver);
+}
 
 // The segments of one operand that reach into a window, indexed.
 class windowed_segments {
@@ -111,8 +115,11 @@ template <class Figure>
 int meet_round_figure(const gx_te_cogo_polyline* line, const Figure* figure,
                       int (*write_box)(const Figure*, mer*, const double*),
                       int (*meet)(const st_coord*, const st_coord*, const Figure*, st_coord*, const double*),
-                      gx_te_cogo_intr* result, int first_only, const double* tol) {
-    if (!line || !figure || !can_answer(result, first_only)) return GX_TE_COGO_BAD_ARG;
+                      gx_te_cogo_intr* result, int first_only, const double* tol, const char* driver) {
+    if (!engine_kit_report.given({{"line", line}, {"figure", figure}}, driver) ||
+        !can_answer(result, first_only, driver)) {
+        return GX_TE_COGO_BAD_ARG;
+    }
     mer window;
     if (write_box(figure, &window, nullptr) != GX_TE_COGO_OK || !mers_meet(window, line->envelope)) {
         return GX_TE_COGO_NONE;
@@ -214,7 +221,9 @@ int search_self_crossings(std::span<const st_coord> points, gx_te_cogo_intr* res
 
 int gx_te_cogo_int_poly_poly(const gx_te_cogo_polyline* a, const gx_te_cogo_polyline* b, gx_te_cogo_intr* result,
                              int shared_ends, int first_only, const double* tol) {
-    if (!a || !b || !can_answer(result, first_only)) return GX_TE_COGO_BAD_ARG;
+    if (!engine_kit_report.given({{"a", a}, {"b", b}}) || !can_answer(result, first_only, __func__)) {
+        return GX_TE_COGO_BAD_ARG;
+    }
     mer overlap;
     if (gx_te_cogo_mer_overlap(&a->envelope, &b->envelope, &overlap) == GX_TE_COGO_MER_DISJOINT) return GX_TE_COGO_NONE;
     windowed_segments of_a(*a, segment_side_a), of_b(*b, segment_side_b);
@@ -235,7 +244,7 @@ int gx_te_cogo_int_poly_poly(const gx_te_cogo_polyline* a, const gx_te_cogo_poly
 
 int gx_te_cogo_int_vec_poly(const st_coord* start, const st_coord* end, const gx_te_cogo_polyline* line,
                             gx_te_cogo_intr* result, int first_only, const double* tol) {
-    if (!start || !end) return GX_TE_COGO_BAD_ARG;
+    if (!engine_kit_report.given({{"start", start}, {"end", end}})) return GX_TE_COGO_BAD_ARG;
     const st_coord ends[] = {*start, *end};
     const gx_te_cogo_polyline segment = polyline_over(ends);
     return gx_te_cogo_int_poly_poly(&segment, line, result, GX_TE_COGO_SHARED_ENDS_HIT, first_only, tol);
@@ -243,7 +252,10 @@ int gx_te_cogo_int_vec_poly(const st_coord* start, const st_coord* end, const gx
 
 int gx_te_cogo_int_lin_poly(const st_coord* first, const st_coord* second, const gx_te_cogo_polyline* line,
                             gx_te_cogo_intr* result, int first_only, const double* tol) {
-    if (!line || !first || !second || !can_answer(result, first_only)) return GX_TE_COGO_BAD_ARG;
+    if (!engine_kit_report.given({{"line", line}, {"first", first}, {"second", second}}) ||
+        !can_answer(result, first_only, __func__)) {
+        return GX_TE_COGO_BAD_ARG;
+    }
     const gx_te_segment straight = make_segment(*first, *second, 0, segment_side_a);
     const std::span<const st_coord> points = points_of(*line);
     hit_list hits(first_only, work_tolerance_of(tol));
@@ -257,17 +269,18 @@ int gx_te_cogo_int_lin_poly(const st_coord* first, const st_coord* second, const
 
 int gx_te_cogo_int_poly_circle(const gx_te_cogo_polyline* line, const gx_te_cogo_circle* circle,
                                gx_te_cogo_intr* result, int first_only, const double* tol) {
-    return meet_round_figure(line, circle, gx_te_cogo_cir_mer, gx_te_cogo_int_vec_cir, result, first_only, tol);
+    return meet_round_figure(line, circle, gx_te_cogo_cir_mer, gx_te_cogo_int_vec_cir, result, first_only, tol,
+                             __func__);
 }
 
 int gx_te_cogo_int_poly_arc(const gx_te_cogo_polyline* line, const gx_te_cogo_arc* arc, gx_te_cogo_intr* result,
                             int first_only, const double* tol) {
-    return meet_round_figure(line, arc, gx_te_cogo_arc_mer, gx_te_cogo_int_vec_arc, result, first_only, tol);
+    return meet_round_figure(line, arc, gx_te_cogo_arc_mer, gx_te_cogo_int_vec_arc, result, first_only, tol, __func__);
 }
 
 int gx_te_cogo_seg_cross_sweep(std::span<const st_coord> points, gx_te_cogo_intr* result, bool first_only, bool closed,
                                double tol) {
-    if (!can_answer(result, first_only)) return GX_TE_COGO_BAD_ARG;
+    if (!can_answer(result, first_only, __func__)) return GX_TE_COGO_BAD_ARG;
     if (points.size() < 3) return GX_TE_COGO_NONE;
     box_index segments;
     if (!index_segments(segments, points)) return GX_TE_COGO_NO_MEMORY;
@@ -281,12 +294,12 @@ int find_self_crossing(std::span<const st_coord> points, double tol) {
 }
 
 int gx_te_cogo_poly_cross(const gx_te_cogo_polyline* line, gx_te_cogo_intr* result, int first_only, const double* tol) {
-    if (!line) return GX_TE_COGO_BAD_ARG;
+    if (!engine_kit_report.given({{"line", line}})) return GX_TE_COGO_BAD_ARG;
     return search_self_crossings(points_of(*line), result, first_only, work_tolerance_of(tol));
 }
 
 int gx_te_cogo_poly_cross_list(const nlst* list, gx_te_cogo_intr* result, int first_only, const double* tol) {
-    if (!list) return GX_TE_COGO_BAD_ARG;
+    if (!engine_kit_report.given({{"list", list}})) return GX_TE_COGO_BAD_ARG;
     if (count_of(list) < 2) return GX_TE_COGO_NONE;
     return search_self_crossings(elements<st_coord>(list), result, first_only, work_tolerance_of(tol));
 }

@@ -53,12 +53,16 @@ int gx_te_cogo_poly_clockwise(const st_coord* pts, int32_t n) {
     return clockwise_doubled_area(counted_span(pts, n)) >= 0;
 }
 
-int gx_cogo_poly_clockwise(const nlst* list) { return clockwise_doubled_area(elements<st_coord>(list)) >= 0; }
+int gx_cogo_poly_clockwise(const nlst* list) {
+    if (!model_kit_report.given({{"list", list}})) return 0;
+    return clockwise_doubled_area(elements<st_coord>(list)) >= 0;
+}
 
 int gx_te_cogo_list_clockwise(const nlst* list) { return gx_cogo_poly_clockwise(list); }
 
 int gx_cogo_poly_area(const nlst* ring, double* area) {
-    const std::span<const st_coord> points = required_points(ring);
+    if (!model_kit_report.given({{"lst", ring}, {"area", area}})) return 0;
+    const std::span<const st_coord> points = elements<st_coord>(ring);
     if (points.size() < min_ring_points) return model_kit_report.bad_argument("lst");
     if (!points_coincide(points.front(), points.back())) return 0;
     *area = std::fabs(clockwise_doubled_area(points)) / 2;

@@ -212,11 +212,13 @@ void gx_te_cogo_curve_coef(gx_te_cogo_curve* curve, st_coord* sides, double* cho
 }
 
 int gx_te_cogo_curve_open(st_coord* terms, const double* chords, double sigma, int32_t n) {
+    if (!engine_kit_report.given({{"terms", terms}, {"chords", chords}})) return GX_TE_COGO_BAD_ARG;
     if (n < 2) return GX_TE_COGO_BAD_ARG;
     return status_of_solving(gx_cogo_curve_open(counted_span(terms, n), counted_span(chords, n - 1), sigma));
 }
 
 int gx_te_cogo_curve_closed(st_coord* terms, const double* chords, double sigma, int32_t m) {
+    if (!engine_kit_report.given({{"terms", terms}, {"chords", chords}})) return GX_TE_COGO_BAD_ARG;
     if (m < 2) return GX_TE_COGO_BAD_ARG;
     return status_of_solving(gx_cogo_curve_closed(counted_span(terms, m + 1), counted_span(chords, m), sigma));
 }

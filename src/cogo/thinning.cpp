@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 
+#include "cogo/kit_report.hpp"
 #include "cogo/polyline.hpp"
 #include "cogo/tolerance.hpp"
 #include "vxgeo/cogo.h"
@@ -69,6 +70,7 @@ nlst* gx_cogo_dp_filter_gen(const nlst* list, double tol, int mode3d) {
 }  // namespace
 
 void gx_cogo_filter_smax(const st_coord* pts, int32_t* flags, double tol, uint32_t first, uint32_t last, int mode3d) {
+    if (!model_kit_report.given({{"pts", pts}, {"flags", flags}})) return;
     gx_cogo_dp_mark(pts, flags, tol > 0 ? tol : cogo_epsilon, {first, last}, mode3d);
 }
 
@@ -78,6 +80,7 @@ nlst* gx_cogo_dp_filter_3d(const nlst* list, double tol) { return gx_cogo_dp_fil
 
 int gx_te_cogo_dist_filter_gen(const st_coord* pts, uint32_t n, int32_t* flags, double min_dist, int mode3d) {
     if (n == 0) return 1;
+    if (!engine_kit_report.given({{"pts", pts}, {"flags", flags}})) return 0;
     const double spacing = min_dist > 0 ? min_dist : te_cogo_epsilon;
     const auto distance = mode3d == measure_in_3d ? distance_3d : distance_2d;
     uint32_t last_kept = 0;

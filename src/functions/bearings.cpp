@@ -21,9 +21,8 @@ std::optional<double> slope_between(const st_coord& from, const st_coord& to, bo
     return std::atan2(backwards ? from.z - to.z : to.z - from.z, distance_2d(from, to)) * degrees_per_radian;
 }
 
-int answer_with_value(std::optional<double> found, double* value, int* result) {
-    if (found) *value = *found;
-    return answer_with(result, found.has_value());
+int answer_with_value(function_name function, std::optional<double> found, double* value, int* result) {
+    return found ? answer_measure(function, *found, true, value, result) : answer_with(result, VXGEO_FALSE);
 }
 
 struct slope_summary {
@@ -55,7 +54,7 @@ int measure_segment_slopes(function_name function, Figure figure, const spatialo
     slope_summary summary;
     const bool walked = for_each_curve(*g, [&](const st_curve& curve) { return add_slopes(curve, summary); });
     if (!walked || summary.segments == 0) return answer_with(result, VXGEO_FALSE);
-    return answer_with_value(std::invoke(figure, summary), value, result);
+    return answer_with_value(function, std::invoke(figure, summary), value, result);
 }
 
 }  // namespace
@@ -65,14 +64,15 @@ int func_azimuth(spatialobject* g, double* value, int* result) {
     if (call.ended()) return call.status();
 
     const std::optional<single_line_ends> ends = ends_of_single_line(*g);
-    return ends && answer_with_value(azimuth_between(ends->start(), ends->end()), value, result);
+    return ends && answer_with_value("func_azimuth", azimuth_between(ends->start(), ends->end()), value, result);
 }
 
 int func_azimuth_2pts(spatialobject* a, spatialobject* b, double* value, int* result) {
     const auto call = check_point_measure("func_azimuth_2pts", a, b, measured_in::plane, value, result);
     if (call.ended()) return call.status();
 
-    return answer_with_value(azimuth_between(vxgeo_have_point(a)->coord, vxgeo_have_point(b)->coord), value, result);
+    return answer_with_value("func_azimuth_2pts",
+                             azimuth_between(vxgeo_have_point(a)->coord, vxgeo_have_point(b)->coord), value, result);
 }
 
 int func_slope(spatialobject* g, double* value, int* result) {
@@ -80,14 +80,15 @@ int func_slope(spatialobject* g, double* value, int* result) {
     if (call.ended()) return call.status();
 
     const std::optional<single_line_ends> ends = ends_of_single_line(*g);
-    return ends && answer_with_value(slope_between(ends->start(), ends->end()), value, result);
+    return ends && answer_with_value("func_slope", slope_between(ends->start(), ends->end()), value, result);
 }
 
 int func_slope_2pts(spatialobject* a, spatialobject* b, double* value, int* result) {
     const auto call = check_point_measure("func_slope_2pts", a, b, measured_in::space, value, result);
     if (call.ended()) return call.status();
 
-    return answer_with_value(slope_between(vxgeo_have_point(a)->coord, vxgeo_have_point(b)->coord), value, result);
+    return answer_with_value("func_slope_2pts", slope_between(vxgeo_have_point(a)->coord, vxgeo_have_point(b)->coord),
+                             value, result);
 }
 
 int func_slope_avg(spatialobject* g, double* value, int* result) {

@@ -26,13 +26,15 @@ std::optional<double> simple_exterior_area(st_geometric_primitive& primitive) {
 }  // namespace
 
 int func_centroid(spatialobject* g, spatialobject* out) {
+    constexpr function_name function = "func_centroid";
     if (!g || !out) return 0;
     if (!has_finite_coordinates(*g) ||
         (is_unset(g->centroid) && (!vxgeo_envelop_geometry(*g) || is_unset(g->centroid)))) {
-        return function_name("func_centroid").bad_argument("so1");
+        return function.bad_argument("so1");
     }
+    // A stored centroid may be damaged, and one derived near the range of a double may have overflowed.
     const st_coord centroid = g->centroid;
-    return output_points({&centroid, 1}, g->csid, *out);
+    return output_points(function, {&centroid, 1}, g->csid, *out);
 }
 
 int func_center_of_gravity(spatialobject* g, spatialobject* out) {
@@ -41,7 +43,7 @@ int func_center_of_gravity(spatialobject* g, spatialobject* out) {
         reset_output(*out, g->csid);
         return 0;
     }
-    if (!has_finite_coordinates(*g)) return function_name("func_center_of_gravity").bad_argument("so1");
+    if (!has_finite_coordinates(*g)) return 0;
 
     // Moments are taken about the first ring's centre, which keeps the digits that map coordinates would lose.
     std::optional<st_coord> origin;
@@ -59,5 +61,5 @@ int func_center_of_gravity(spatialobject* g, spatialobject* out) {
     }
     if (!(total_area > model_tolerance)) return 0;
     const st_coord centre = *origin + moment / total_area;
-    return output_points({&centre, 1}, g->csid, *out);
+    return output_points("func_center_of_gravity", {&centre, 1}, g->csid, *out);
 }

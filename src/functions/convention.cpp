@@ -17,21 +17,36 @@ bool is_usable(const spatialobject* geometry, measured_in space) {
     return has_usable_primitives(geometry) && has_finite_coordinates(*geometry, space);
 }
 
+bool is_in_range(function_name function, double measure, const char* parameter, int line) {
+    return std::isfinite(measure) || function.bad_argument(parameter, line);
+}
+
+bool is_in_range(function_name function, const spatialobject& result, const char* parameter, int line) {
+    return (has_finite_coordinates(result) && is_finite(result.centroid)) || function.bad_argument(parameter, line);
+}
+
+int answer_measure(function_name function, double measure, bool found, double* value, int* result, int line) {
+    if (!found || !is_in_range(function, measure, "so1", line)) return answer_with(result, VXGEO_FALSE);
+    *value = measure;
+    return answer_with(result, VXGEO_TRUE);
+}
+
 void reset_output(spatialobject& out, int32_t csid) {
     out = blank_geometry;
     out.csid = csid;
 }
 
-bool finish_output(spatialobject& out, bool complete) {
-    if (complete && try_prepare_geometry(out)) return true;
+bool finish_output(function_name function, spatialobject& out, bool complete, const char* parameter, int line) {
+    if (complete && try_prepare_geometry(out) && is_in_range(function, out, parameter, line)) return true;
     vxgeo_free_geometry(&out);
     return false;
 }
 
-bool output_points(std::span<const st_coord> points, int32_t csid, spatialobject& out) {
+bool output_points(function_name function, std::span<const st_coord> points, int32_t csid, spatialobject& out,
+                   int line) {
     reset_output(out, csid);
     const auto add = [&](const st_coord& point) { return vxgeo_util_add_new_point(out, point); };
-    return finish_output(out, std::ranges::all_of(points, add));
+    return finish_output(function, out, std::ranges::all_of(points, add), "so1", line);
 }
 
 call_checks::call_checks(function_name function, int* result, int unusable_answer, int line)

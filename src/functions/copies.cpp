@@ -8,11 +8,15 @@ int func_contain(spatialobject* a, spatialobject* b, spatialobject* out, int* re
     if (!out || !pred_contained_by(a, b, result)) return 0;
     if (*result != VXGEO_TRUE) return 1;
     reset_output(*out, a->csid);
-    return vxgeo_copy_geometry(a, out);
+    return vxgeo_copy_geometry(a, out) && finish_output("func_contain", *out);
 }
 
 int func_concat(spatialobject* a, spatialobject* b, spatialobject* out) {
-    if (!a || !b || !out || !function_name("func_concat").check_csid(*a, *b)) return 0;
+    constexpr function_name function = "func_concat";
+    if (!a || !b || !out) return 0;
+    if (!is_finite_input(a)) return function.bad_argument("so1");
+    if (!is_finite_input(b)) return function.bad_argument("so2");
+    if (!function.check_csid(*a, *b)) return 0;
 
     owned_geometry joined, tail;
     joined->csid = a->csid;
@@ -22,7 +26,7 @@ int func_concat(spatialobject* a, spatialobject* b, spatialobject* out) {
         if (!append_all<st_geometric_primitive>(joined->primitives, primitives_of(*tail))) return 0;
         discard_list(tail->primitives);
     }
-    if (!finish_output(*joined)) return 0;
+    if (!finish_output(function, *joined)) return 0;
     *out = joined.release();
     return 1;
 }

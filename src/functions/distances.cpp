@@ -8,16 +8,15 @@ namespace {
 
 constexpr const char* distance_source = "func_distance";
 constexpr function_name as_points_name{distance_source, "func_geometry_distance_as_pts"};
+constexpr function_name distance_name{distance_source, "func_distance"};
 
 int answer_with_distance(engine_call& run, int extremum, double& value, int* result) {
     run.rules.secondary = extremum;
-    const int status = run.answer(result, VXGEO_FALSE);
+    const int status = run.answer(result);
     if (*result != VXGEO_TRUE) return status;
     const gx_te_statistics& stats = run.rules.stats;
     const double distance = extremum == GX_TE_SECONDARY_MAX ? stats.max_distance : stats.min_distance;
-    if (!(distance >= 0)) return answer_with(result, VXGEO_FALSE);
-    value = distance;
-    return 1;
+    return answer_measure(distance_source, distance, distance >= 0, &value, result);
 }
 
 // The operands have passed their checks.
@@ -65,13 +64,9 @@ int func_distance(spatialobject* a, spatialobject* b, double* value, int* result
 
 int func_distance_wstate(spatialobject* a, vxgeo_so_state* state_a, spatialobject* b, vxgeo_so_state* state_b,
                          double* value, int* result) {
-    const auto call = call_checks(as_points_name, result).value(value);
+    const auto call = call_checks(distance_name, result, VXGEO_FALSE).value(value).operands(a, b);
     if (call.ended()) return call.status();
     return distance_unless_overlapping(a, state_a, b, state_b, value, result, [&] {
-        // A question of overlap that was answered without states has checked the operands as measuring would.
-        if (state_a || state_b || *result != VXGEO_FALSE) {
-            return func_distance_extremum(a, b, value, GX_TE_SECONDARY_MIN, result);
-        }
         owned_geometry witnesses;
         gx_te_spatialobject_init(*witnesses, 0);
         return measure_as_points(a, b, *value, *witnesses, GX_TE_SECONDARY_MIN, result);

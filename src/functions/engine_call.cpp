@@ -1,6 +1,7 @@
 // Setting up, running and answering for one engine run.
 #include "functions/engine_call.hpp"
 
+#include "engine/driver/plain_distance.hpp"
 #include "geometry/check.hpp"
 #include "geometry/records.hpp"
 #include "runtime/trace.hpp"
@@ -12,6 +13,7 @@ constexpr int32_t input_key = 1;
 // The stages of a run are followed when tracing admits this level.
 constexpr int event_trace_level = 3;
 constexpr int geometry_output = 0;
+constexpr const char* engine_source = "gx_te_func_abstract";
 
 }  // namespace
 
@@ -51,8 +53,19 @@ void engine_call::add_primitives(const spatialobject& geometry) {
     }
 }
 
+bool engine_call::run() {
+    // Of a distance run the caller asks only for the distance, which plain inputs give without a full run.
+    if (rules.primary == GX_TE_DISTANCE) {
+        bool measured = false;
+        const int done = gx_te_func_distance_of_plain_inputs(packs_.get(), rules, measured);
+        if (measured) return done;
+    }
+    return gx_te_func_abstract(packs_.get(), &rules);
+}
+
 int engine_call::answer(int* result, int failure_answer) {
-    if (has_all_inputs_ && gx_te_func_abstract(packs_.get(), &rules)) {
+    // A run that carries finite inputs beyond the range of a double has failed as surely as one that stops.
+    if (has_all_inputs_ && run() && is_in_range(engine_source, out_)) {
         out_.csid = rules.csid;
         return answer_with(result, answer_for(out_));
     }

@@ -35,6 +35,9 @@ public:
     gx_te_rules rules;
 
 private:
+    // The engine run, or for plain inputs the measure that stands in for it. False when it failed.
+    bool run();
+
     // A geometry whose list is a window on one primitive of another, so that nothing is copied.
     struct lone_primitive {
         nlst list;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* source = "func_envelope";
 
-bool output_box(const mer& box, int32_t csid, spatialobject& out) {
+bool output_box(function_name function, const mer& box, int32_t csid, spatialobject& out) {
     st_coord corners[5];
     vxgeo_make_box(&box, corners);
     owned_curve ring;
@@ -20,8 +20,12 @@ bool output_box(const mer& box, int32_t csid, spatialobject& out) {
     }
     ring.release();
     out.csid = csid;
-    return true;
+    return finish_output(function, out);
 }
+
+// Whether the geometry has no envelope. One that overflowed near the range of a double is not missing: it makes a box
+// out of range, which is refused as it is handed out.
+bool lacks_envelope(const spatialobject& geometry) { return is_unset(geometry.llb) && is_finite(geometry.llb); }
 
 void grow_twice(mer& box) {
     gx_te_geo_enlarge_mer(box, model_tolerance);
@@ -39,16 +43,16 @@ int output_envelope(spatialobject* g, spatialobject* out, void (*grow)(mer&)) {
     constexpr function_name function = source;
     if (!out) return function.bad_argument("so_result");
     // A box round a coordinate that is no number would be one too.
-    if (!g || !has_finite_coordinates(*g) || (is_unset(g->llb) && !vxgeo_envelop_geometry(*g))) {
+    if (!is_finite_input(g) || (is_unset(g->llb) && !vxgeo_envelop_geometry(*g))) {
         return function.bad_argument("so1");
     }
-    if (is_unset(g->llb)) {
+    if (lacks_envelope(*g)) {
         reset_output(*out, 0);
         return 1;
     }
     mer box = envelope_of(*g);
     grow(box);
-    return output_box(box, g->csid, *out);
+    return output_box(function, box, g->csid, *out);
 }
 
 bool has_height(const mer& box) { return box.zmin > VXGEO_ZNULL; }
@@ -68,7 +72,7 @@ bool enclose_all(function_name function, std::span<spatialobject> geometries, st
             has_finite_coordinates(geometry) && (!is_unset(geometry.llb) || vxgeo_envelop_geometry(geometry));
         if (counts && !enclosable) return function.bad_argument("lst");
         if (!function.check_csid(geometry, geometries.front())) return false;
-        if (!counts || is_unset(geometry.llb)) continue;
+        if (!counts || lacks_envelope(geometry)) continue;
         box = box ? enclosing_box(*box, envelope_of(geometry)) : envelope_of(geometry);
     }
     return true;
@@ -98,5 +102,5 @@ int func_boundingbox_bylist(nlst* geometries, spatialobject* out, int* result) {
         box->zmin -= 2 * model_tolerance;
         box->zmax += 2 * model_tolerance;
     }
-    return output_box(*box, all.front().csid, *out) && answer_with(result, VXGEO_TRUE);
+    return output_box(function, *box, all.front().csid, *out) && answer_with(result, VXGEO_TRUE);
 }

@@ -37,7 +37,7 @@ bool is_stored_unchanged(const spatialobject& geometry) {
 template <class Take>
 int extract(const char* name, spatialobject* g, spatialobject* out, int* result, Take take) {
     const function_name function{source, name};
-    const auto call = call_checks(function, result).output(out).require(g != nullptr, "so1");
+    const auto call = call_checks(function, result).output(out).given(g);
     if (call.ended()) return call.status();
     if (count_of(g->primitives) != 1) return answer_with(result, VXGEO_FALSE);
 
@@ -49,7 +49,7 @@ int extract(const char* name, spatialobject* g, spatialobject* out, int* result,
     if (outcome == extraction::absent) return answer_with(result, VXGEO_FALSE);
 
     pieces->csid = g->csid;
-    if (!finish_output(*pieces)) return function.cannot_create();
+    if (!finish_output(function, *pieces)) return 0;
     *out = pieces.release();
     return answer_with(result, VXGEO_TRUE);
 }
@@ -119,14 +119,14 @@ extraction take_expanded(const spatialobject& from, spatialobject& pieces) {
 }  // namespace
 
 int func_extract_at(spatialobject* g, int n, spatialobject* out, int* result) {
-    const auto call = call_checks(source, result).output(out).require(g != nullptr, "so1");
+    const auto call = call_checks(source, result).output(out).given(g);
     if (call.ended()) return call.status();
 
     reset_output(*out, g->csid);
     const st_geometric_primitive* const primitive = element_at(primitives_of(*g), n);
     if (!primitive) return answer_with(result, VXGEO_FALSE);
     const bool copied = vxgeo_util_append_primitive_to_list(*primitive, out->primitives);
-    return finish_output(*out, copied) && answer_with(result, VXGEO_TRUE);
+    return finish_output(source, *out, copied) && answer_with(result, VXGEO_TRUE);
 }
 
 int func_extract_exterior_boundary(spatialobject* g, spatialobject* out, int* result) {

@@ -11,7 +11,7 @@ constexpr const char* source = "func_filter";
 
 int keep_type(const char* name, int32_t type, spatialobject* g, spatialobject* out) {
     const function_name function{source, name};
-    if (!g) return function.bad_argument("so1");
+    if (!is_finite_input(g)) return function.bad_argument("so1");
     if (!vxgeo_copy_geometry(g, out)) return function.cannot_create();
 
     const uint32_t count = count_of(out->primitives);
@@ -19,10 +19,14 @@ int keep_type(const char* name, int32_t type, spatialobject* g, spatialobject* o
         if (primitive.type != type) vxgeo_free_geometric_primitive(primitive);
         return primitive.type != type;
     });
-    if (!has_primitives(out)) discard_list(out->primitives);
-    if (!has_primitives(out) || count_of(out->primitives) == count) return 1;
-    out->centroid = unset_coord;
-    return finish_output(*out);
+    // With nothing kept, nothing of the input's derived data is left either.
+    if (!has_primitives(out)) {
+        discard_list(out->primitives);
+        reset_output(*out, g->csid);
+        return 1;
+    }
+    if (count_of(out->primitives) != count) out->centroid = unset_coord;
+    return finish_output(function, *out);
 }
 
 // Arcs and splines become polylines; a Bezier curve has no vertices on the curve to thin, and stays.
@@ -122,8 +126,9 @@ int func_filter_points(spatialobject* g, spatialobject* out) {
 
 int func_filter(spatialobject* g, double tol, spatialobject* out) {
     constexpr function_name function = source;
-    if (!g) return function.bad_argument("so1");
+    if (!is_finite_input(g)) return function.bad_argument("so1");
     if (!out) return function.bad_argument("so_result");
+    if (!std::isfinite(tol)) return function.bad_argument("tol");
     reset_output(*out, g->csid);
     if (!vxgeo_copy_geometry(g, out)) return function.cannot_create();
     if (!has_primitives(out)) return 1;
@@ -131,9 +136,9 @@ int func_filter(spatialobject* g, double tol, spatialobject* out) {
     for (st_geometric_primitive& primitive : primitives_of(*out)) {
         if (!func_filter_tol_primitive(primitive, tol)) return 0;
     }
-    if (!finish_output(*out)) return 0;
+    if (!finish_output(function, *out)) return 0;
 
     bool collapsed = false;
     for (st_geometric_primitive& primitive : primitives_of(*out)) collapsed |= collapse_if_small(primitive, tol);
-    return !collapsed || finish_output(*out);
+    return !collapsed || finish_output(function, *out);
 }

@@ -56,7 +56,7 @@ int output_ends(function_name function, wanted_ends wanted, const spatialobject*
     scratch_list<st_coord> touching;
     if (!find_touching_ends(*b, wanted, *a, touching)) return 0;
     if (touching.empty()) return 1;
-    return output_points(touching.span(), a->csid, *out) ? answer_with(result, VXGEO_TRUE) : function.cannot_create();
+    return output_points(function, touching.span(), a->csid, *out) && answer_with(result, VXGEO_TRUE);
 }
 
 }  // namespace

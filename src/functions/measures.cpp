@@ -19,8 +19,9 @@ int measure_curves(function_name function, measured_kind kind, measured_in space
     if (call.ended()) return call.status();
 
     const auto add_length = space == measured_in::space ? vxgeo_sum_length_3d : vxgeo_sum_length;
-    *value = 0;
-    return answer_with(result, for_each_curve(*g, [&](st_curve& curve) { return add_length(&curve, value) != 0; }));
+    double length = 0;
+    const bool measured = for_each_curve(*g, [&](st_curve& curve) { return add_length(&curve, &length) != 0; });
+    return answer_measure(function, length, measured, value, result);
 }
 
 bool is_of_kind(const spatialobject& geometry, measured_kind kind) {
@@ -66,10 +67,11 @@ int func_area(spatialobject* g, double* value, int* result) {
     const auto call = check_measure("func_area", g, measured_kind::polygons, measured_in::plane, value, result);
     if (call.ended()) return call.status();
 
-    *value = 0;
-    return answer_with(result, std::ranges::all_of(primitives_of(*g), [&](st_geometric_primitive& primitive) {
-                           return add_polygon_area(primitive.body.polygon, *value);
-                       }));
+    double area = 0;
+    const bool measured = std::ranges::all_of(primitives_of(*g), [&](st_geometric_primitive& primitive) {
+        return add_polygon_area(primitive.body.polygon, area);
+    });
+    return answer_measure("func_area", area, measured, value, result);
 }
 
 int func_length(spatialobject* g, double* value, int* result) {
@@ -92,6 +94,6 @@ int func_separation(spatialobject* a, spatialobject* b, double* value, int* resu
     const auto call = check_point_measure("func_separation", a, b, measured_in::space, value, result);
     if (call.ended()) return call.status();
 
-    *value = distance_3d(vxgeo_have_point(a)->coord, vxgeo_have_point(b)->coord);
-    return answer_with(result, VXGEO_TRUE);
+    const double separation = distance_3d(vxgeo_have_point(a)->coord, vxgeo_have_point(b)->coord);
+    return answer_measure("func_separation", separation, true, value, result);
 }

@@ -5,12 +5,13 @@
 #include "vxgeo/operators.h"
 #include "vxgeo/predicates.h"
 
-// Answers with a distance of 0 for inputs that share a point, and leaves all others to measure().
+// Answers with a distance of 0 for inputs that share a point, and leaves all others to measure(). The operands have
+// passed their checks, so a question of overlap can only go unanswered for want of memory.
 template <class Measure>
 int distance_unless_overlapping(spatialobject* a, vxgeo_so_state* state_a, spatialobject* b, vxgeo_so_state* state_b,
                                 double* value, int* result, Measure measure) {
     if (!pred_overlaps_wstate(a, state_a, b, state_b, result)) {
-        *result = VXGEO_FALSE;
+        *result = VXGEO_UNDETERMINED;
         return 0;
     }
     if (*result != VXGEO_TRUE) return measure();

@@ -3,6 +3,7 @@
 // Two lines or polygons whose edges never meet can share a point only by one lying wholly inside the other, and then
 // any of its vertices shows it.
 #include "functions/operand.hpp"
+#include "geometry/records.hpp"
 #include "runtime/scope_guard.hpp"
 #include "vxgeo/predicates.h"
 
@@ -80,7 +81,15 @@ int pred_overlaps_pointlist_polygon_wstate(const st_point* points, int* flags, i
     if (slot && slot->kind != 0 && slot->kind != VXGEO_POLYGON) return report.bad_argument("state");
     if (n < 0) return report.bad_argument("numpts");
     if (n > 0 && (!points || !flags)) return report.bad_argument("list");
-    if (!polygon) return report.bad_argument("polygon");
+    const std::span<const st_point> queried{points, static_cast<size_t>(n)};
+    if (!std::ranges::all_of(queried, [](const st_point& point) { return is_finite(point.coord); })) {
+        return report.bad_argument("list");
+    }
+    // A prepared state holds a polygon that was checked when it was prepared.
+    const bool is_prepared = slot && slot->kind == VXGEO_POLYGON;
+    if (!polygon || (!is_prepared && !has_finite_coordinates(primitive_of(*polygon)))) {
+        return report.bad_argument("polygon");
+    }
 
     vxgeo_so_slot temporary{};
     const scope_guard release([&] { clear_slot(temporary); });
@@ -89,6 +98,8 @@ int pred_overlaps_pointlist_polygon_wstate(const st_point* points, int* flags, i
 
     if (slot && n == 0 && hint == 0) hint = std::numeric_limits<int>::max();
     if (slot && hint > n) expect_queries(*index, static_cast<uint64_t>(hint));
-    for (int i = 0; i < n; ++i) flags[i] = side_of(*index, position_of(points[i].coord)) != polygon_side::outside;
+    for (size_t i = 0; i < queried.size(); ++i) {
+        flags[i] = side_of(*index, position_of(queried[i].coord)) != polygon_side::outside;
+    }
     return 1;
 }

@@ -42,7 +42,7 @@ int func_clean_dissolve_islands(spatialobject& geometry, const gx_te_rules& rule
     });
     if (!succeeded || !changed) return succeeded;
     geometry.centroid = unset_coord;
-    return finish_output(geometry);
+    return finish_output("func_clean", geometry);
 }
 
 int func_adjust_fuzzy(spatialobject* g, spatialobject* reference, double tolerance, spatialobject* out, int* result) {

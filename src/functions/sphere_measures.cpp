@@ -123,19 +123,20 @@ int sum_over_primitives(const char* name, bool (*add)(st_geometric_primitive&, d
     const auto call = call_checks({source, name}, result, VXGEO_FALSE).value(value).usable_if(usable);
     if (call.ended()) return call.status();
 
-    *value = 0;
-    const auto add_to_value = [&](st_geometric_primitive& primitive) { return add(primitive, *value); };
-    return answer_with(result, std::ranges::all_of(primitives_of(*g), add_to_value));
+    double sum = 0;
+    const auto add_to_sum = [&](st_geometric_primitive& primitive) { return add(primitive, sum); };
+    const bool measured = std::ranges::all_of(primitives_of(*g), add_to_sum);
+    return answer_measure({source, name}, sum, measured, value, result);
 }
 
 }  // namespace
 
 int func_LL_area(spatialobject* g, double* value, int* result) {
-    return sum_over_primitives("func_LL_area", add_area, g && has_finite_coordinates(*g), g, value, result);
+    return sum_over_primitives("func_LL_area", add_area, is_finite_input(g), g, value, result);
 }
 
 int func_LL_perimeter(spatialobject* g, double* value, int* result) {
-    return sum_over_primitives("func_LL_perimeter", add_perimeter, g && has_finite_coordinates(*g), g, value, result);
+    return sum_over_primitives("func_LL_perimeter", add_perimeter, is_finite_input(g), g, value, result);
 }
 
 int func_LL_length(spatialobject* g, double* value, int* result) {

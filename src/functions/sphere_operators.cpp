@@ -21,7 +21,7 @@ int func_geometry_distance_as_pts_sph(spatialobject& out, spatialobject* a, spat
     run.rules.secondary = extremum;
     run.add(a);
     run.add(b);
-    return run.answer(result, VXGEO_FALSE);
+    return run.answer(result);
 }
 
 int func_LL_distance_extremum(spatialobject* a, spatialobject* b, int extremum, double* value, int* result) {
@@ -29,19 +29,20 @@ int func_LL_distance_extremum(spatialobject* a, spatialobject* b, int extremum, 
     if (call.ended()) return call.status();
 
     owned_geometry witnesses;
-    if (!func_geometry_distance_as_pts_sph(*witnesses, a, b, extremum, result)) return 0;
+    const int status = func_geometry_distance_as_pts_sph(*witnesses, a, b, extremum, result);
+    if (!status || *result != VXGEO_TRUE) return status;
     const std::span<const st_geometric_primitive> places = primitives_of(*witnesses);
     if (places.size() != 2 || vxgeo_scan_geometry(*witnesses).points != 2) return answer_with(result, VXGEO_FALSE);
 
     const st_coord &from = places[0].body.point.coord, &to = places[1].body.point.coord;
     int out_of_range = 0;
-    *value = vxgeo_greatcircle_dist(from.x, from.y, to.x, to.y, &out_of_range);
-    return answer_with(result, !out_of_range);
+    const double distance = vxgeo_greatcircle_dist(from.x, from.y, to.x, to.y, &out_of_range);
+    return answer_measure(distance_name, distance, !out_of_range, value, result);
 }
 
 int func_LL_distance_wstate(spatialobject* a, vxgeo_so_state* state_a, spatialobject* b, vxgeo_so_state* state_b,
                             double* value, int* result) {
-    const auto call = call_checks(distance_name, result).value(value);
+    const auto call = call_checks(distance_name, result, VXGEO_FALSE).value(value).operands(a, b);
     if (call.ended()) return call.status();
 
     return distance_unless_overlapping(a, state_a, b, state_b, value, result, [&] {

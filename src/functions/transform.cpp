@@ -148,49 +148,59 @@ void func_transform_primitive(st_geometric_primitive& primitive, const func_tran
     }
 }
 
+constexpr const char* source = "func_transform";
+
+struct numbers_parameter {
+    const double* numbers;
+    size_t count;
+    const char* name;
+};
+
 // Unlike other functions, these write VXGEO_FALSE before they refuse anything but the result pointer.
-call_checks check_transform(const char* name, const spatialobject* g, const double* numbers, const char* numbers_name,
+call_checks check_transform(function_name function, const spatialobject* g, numbers_parameter given,
                             const spatialobject* out, int* result) {
     if (result) *result = VXGEO_FALSE;
-    return call_checks({"func_transform", name}, result)
-        .output(out)
-        .require(g != nullptr, "so1")
-        .require(numbers != nullptr, numbers_name);
+    return call_checks(function, result).output(out).given(g).finite(given.numbers, given.count, given.name);
 }
 
-int output_transformed(spatialobject& g, const func_transform_ctx& context, spatialobject& out, int* result) {
+// A transform of finite coordinates may still carry them beyond the range of a double; the numbers are then to blame.
+int output_transformed(function_name function, spatialobject& g, const func_transform_ctx& context,
+                       const char* numbers_name, spatialobject& out, int* result) {
     if (!vxgeo_copy_geometry(&g, &out)) return 0;
     if (context.kind != transform_kind::identity) {
         transform_pointer(out.orientation, out.centroid, context);
         func_transform_coord(out.centroid, context);
         for (st_geometric_primitive& primitive : primitives_of(out)) func_transform_primitive(primitive, context);
-        if (!finish_output(out)) return 0;
     }
-    return answer_with(result, VXGEO_TRUE);
+    return finish_output(function, out, true, numbers_name) && answer_with(result, VXGEO_TRUE);
 }
 
 }  // namespace
 
 int func_transform(spatialobject* g, const spatialobject* origin, const double* p, spatialobject* out, int* result) {
-    const auto call = check_transform("func_transform", g, p, "p", out, result);
+    constexpr function_name function{source, "func_transform"};
+    const auto call =
+        check_transform(function, g, {p, 9, "p"}, out, result).require(!origin || is_finite_input(origin), "origin");
     if (call.ended()) return call.status();
 
-    return output_transformed(*g, func_transform_setup(origin, p), *out, result);
+    return output_transformed(function, *g, func_transform_setup(origin, p), "p", *out, result);
 }
 
 int func_affine_2d(spatialobject* g, const double* m, spatialobject* out, int* result) {
-    const auto call = check_transform("func_affine_2d", g, m, "m", out, result);
+    constexpr function_name function{source, "func_affine_2d"};
+    const auto call = check_transform(function, g, {m, 6, "m"}, out, result);
     if (call.ended()) return call.status();
 
     const matrix<3> planar{{{m[0], m[1], m[2]}, {m[3], m[4], m[5]}, {0, 0, 1}}};
-    return output_transformed(*g, {.kind = transform_kind::planar, .planar = planar}, *out, result);
+    return output_transformed(function, *g, {.kind = transform_kind::planar, .planar = planar}, "m", *out, result);
 }
 
 int func_affine_3d(spatialobject* g, const double* m, spatialobject* out, int* result) {
-    const auto call = check_transform("func_affine_3d", g, m, "m", out, result);
+    constexpr function_name function{source, "func_affine_3d"};
+    const auto call = check_transform(function, g, {m, 12, "m"}, out, result);
     if (call.ended()) return call.status();
 
     const matrix<4> spatial{
         {{m[0], m[1], m[2], m[3]}, {m[4], m[5], m[6], m[7]}, {m[8], m[9], m[10], m[11]}, {0, 0, 0, 1}}};
-    return output_transformed(*g, {.kind = transform_kind::spatial, .spatial = spatial}, *out, result);
+    return output_transformed(function, *g, {.kind = transform_kind::spatial, .spatial = spatial}, "m", *out, result);
 }

@@ -205,16 +205,59 @@ int vxgeo_check_path(st_path& path, int* valid) { return run_check(path, valid);
 int vxgeo_check_polygon(st_polygon& polygon, int* valid) { return run_check(polygon, valid); }
 int vxgeo_check_geometry(spatialobject& geometry, int* valid) { return run_check(geometry, valid); }
 
+// The host's forms, which may be handed null.
+int vxgeo_check_point(const st_point* point, int* valid) {
+    return point ? vxgeo_check_point(*point, valid) : report.bad_argument("point");
+}
+int vxgeo_check_curve(st_curve* curve, int* valid) {
+    return curve ? vxgeo_check_curve(*curve, valid) : report.bad_argument("curve");
+}
+int vxgeo_check_path(st_path* path, int* valid) {
+    return path ? vxgeo_check_path(*path, valid) : report.bad_argument("path");
+}
+int vxgeo_check_polygon(st_polygon* polygon, int* valid) {
+    return polygon ? vxgeo_check_polygon(*polygon, valid) : report.bad_argument("polygon");
+}
+int vxgeo_check_geometry(spatialobject* geometry, int* valid) {
+    return geometry ? vxgeo_check_geometry(*geometry, valid) : report.bad_argument("geometry");
+}
+
 bool is_finite(const st_coord& coord, measured_in space) {
     return std::isfinite(coord.x) && std::isfinite(coord.y) && (space == measured_in::plane || std::isfinite(coord.z));
 }
 
-bool has_finite_coordinates(const spatialobject& geometry, measured_in space) {
+namespace {
+
+bool has_finite_tangents(const st_curve& curve, measured_in space) {
+    return curve.kind != VXGEO_SPLINE ||
+           ((!has_tangent(curve, VXGEO_TANGENT_START) || is_finite(curve.tangents.start, space)) &&
+            (!has_tangent(curve, VXGEO_TANGENT_END) || is_finite(curve.tangents.end, space)));
+}
+
+bool has_finite_coordinates(const st_curve& curve, measured_in space) {
     const auto finite = [space](const st_coord& coord) { return is_finite(coord, space); };
-    return std::ranges::all_of(primitives_of(geometry), [&](st_geometric_primitive& primitive) {
-        if (primitive.type == VXGEO_POINT) return finite(primitive.body.point.coord);
-        return for_each_curve(primitive,
-                              [&](const st_curve& curve) { return std::ranges::all_of(coords_of(curve), finite); });
+    return std::ranges::all_of(coords_of(curve), finite) && has_finite_tangents(curve, space);
+}
+
+}  // namespace
+
+bool has_finite_coordinates(const st_geometric_primitive& primitive, measured_in space) {
+    const auto finite_curve = [space](const st_curve& curve) { return has_finite_coordinates(curve, space); };
+    const auto& body = primitive.body;
+    switch (primitive.type) {
+        case VXGEO_POINT:
+            return is_finite(body.point.coord, space) &&
+                   (!body.point.dynamic || is_finite(body.point.dynamic->orientation, space));
+        case VXGEO_CURVE: return finite_curve(body.curve);
+        case VXGEO_PATH: return for_each_curve(body.path, finite_curve);
+        case VXGEO_POLYGON: return for_each_curve(body.polygon, finite_curve);
+        default: return true;
+    }
+}
+
+bool has_finite_coordinates(const spatialobject& geometry, measured_in space) {
+    return std::ranges::all_of(primitives_of(geometry), [space](const st_geometric_primitive& primitive) {
+        return has_finite_coordinates(primitive, space);
     });
 }
 
@@ -222,6 +265,10 @@ int vxgeo_quick_check_geometry(const spatialobject& geometry) {
     if (geometry.primitives && !has_primitives(&geometry)) return quick_report(warning_code::empty_geometry);
     return std::ranges::all_of(primitives_of(geometry),
                                [](const st_geometric_primitive& primitive) { return flags_allow(primitive); });
+}
+
+int vxgeo_quick_check_geometry(const spatialobject* geometry) {
+    return geometry ? vxgeo_quick_check_geometry(*geometry) : quick_report.bad_argument("geometry");
 }
 
 int vxgeo_util_check_expanded_path(st_path& path) {

@@ -49,7 +49,7 @@ constexpr auto vxgeo_as_points_polygon = convert_curves<vxgeo_as_points_curve, s
 
 // What becomes of each type of primitive; points always stay.
 struct conversion {
-    const char* copy_name;  // the function named when the copy fails
+    const char* name;  // the function named in a report
     curve_step curve;
     bool (*path)(st_path&, spatialobject&);
     bool (*polygon)(st_polygon&, spatialobject&);
@@ -66,7 +66,8 @@ struct conversion {
 };
 
 bool convert(spatialobject* geometry, spatialobject* out, const conversion& rules) {
-    if (!vxgeo_copy_geometry(geometry, out)) return report.cannot_create(rules.copy_name);
+    if (!report.given({{"geometry", geometry}, {"out", out}}, rules.name)) return false;
+    if (!vxgeo_copy_geometry(geometry, out)) return report.cannot_create(rules.name);
     if (!out->primitives) return true;
     owned_geometry source;
     source->primitives = std::exchange(out->primitives, nullptr);

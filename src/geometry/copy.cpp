@@ -79,3 +79,15 @@ int vxgeo_util_append_curve_to_list(const st_curve& curve, nlst*& curves) {
 int vxgeo_util_append_path_to_list(const st_path& path, nlst*& paths) {
     return append_copy(path, vxgeo_util_copy_object_path, paths);
 }
+
+int vxgeo_util_copy_geometry(const spatialobject& geometry, spatialobject& copy) {
+    copy = geometry;
+    copy.primitives = nullptr;
+    for (const st_geometric_primitive& primitive : primitives_of(geometry)) {
+        if (!vxgeo_util_append_primitive_to_list(primitive, copy.primitives)) return 0;
+        st_geometric_primitive& copied = primitives_of(copy).back();
+        copied.llb = primitive.llb;
+        copied.urt = primitive.urt;
+    }
+    return 1;
+}

@@ -84,7 +84,9 @@ nlst* densify(const st_curve& curve) {
     return curve.kind == VXGEO_ARC ? densify_arcs(coords_of(curve)) : densify_spline(curve);
 }
 
-int add_length(int (*measure)(st_curve*, double*), st_curve* curve, double* sum) {
+int add_length(int (*measure)(st_curve*, double*), st_curve* curve, double* sum,
+               const char* function = __builtin_FUNCTION()) {
+    if (!length_report.given({{"sum", sum}}, function)) return 0;
     double length;
     if (!measure(curve, &length)) return 0;
     *sum += length;
@@ -117,17 +119,17 @@ nlst* vxgeo_curve_filter(st_curve* curve, double tolerance) {
 }
 
 int vxgeo_length(st_curve* curve, double* length) {
-    if (!length_report.given({{"length", length}})) return 0;
-    const nlst* vertices = vxgeo_get_coord_list(curve);
+    if (!length_report.given({{"curve", curve}, {"length", length}})) return 0;
+    const nlst* vertices = vxgeo_get_coord_list(curve);  // reports a curve without them
     *length = length_of_points(elements<st_coord>(vertices));
-    return vertices || length_report.bad_argument("curve");
+    return vertices != nullptr;
 }
 
 int vxgeo_length_3d(st_curve* curve, double* length) {
-    if (!length_3d_report.given({{"length", length}})) return 0;
+    if (!length_3d_report.given({{"curve", curve}, {"length", length}})) return 0;
     *length = 0;
-    const nlst* list = vxgeo_get_coord_list(curve);
-    if (!list) return length_3d_report.bad_argument("curve");
+    const nlst* list = vxgeo_get_coord_list(curve);  // reports a curve without vertices
+    if (!list) return 0;
     const std::span<const st_coord> vertices = elements<st_coord>(list);
     for (size_t i = 0; i < vertices.size(); ++i) {
         if (!has_z(vertices[i])) return length_3d_report(error_code::missing_z, "what%s", "ST_Curve");

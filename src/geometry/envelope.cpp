@@ -14,8 +14,11 @@
 #include "geometry/check.hpp"
 #include "geometry/point_tests.hpp"
 #include "geometry/views.hpp"
+#include "runtime/report.hpp"
 
 namespace {
+
+constexpr reporter report{"vxgeo_envelop"};
 
 // How far a horizontal search line reaches beyond the envelope.
 constexpr double search_margin = 1e-9;
@@ -244,6 +247,10 @@ private:
 }  // namespace
 
 int vxgeo_envelop_geometry(spatialobject& geometry) { return envelop_geometry(geometry, centroid_choice::derive); }
+
+int vxgeo_envelop_geometry(spatialobject* geometry) {
+    return geometry ? vxgeo_envelop_geometry(*geometry) : report.bad_argument("geometry");
+}
 
 bool envelop_geometry(spatialobject& geometry, centroid_choice centroids) {
     envelope_pass pass(centroids);

@@ -203,6 +203,9 @@ int vxgeo_util_copy_object_polygon_exterior(const st_polygon& polygon, st_polygo
 int vxgeo_util_copy_object_polygon_interior(const st_polygon& polygon, st_polygon& copy);
 // Null for a null list, and after a report.
 nlst* vxgeo_util_copy_object_coord_list(const nlst* coords);
+// The whole geometry with its envelopes, flags and caches, without the round trip through a blob that
+// vxgeo_copy_geometry makes.
+int vxgeo_util_copy_geometry(const spatialobject& geometry, spatialobject& copy);
 
 // These append a deep copy, creating a null list first.
 int vxgeo_util_append_primitive_to_list(const st_geometric_primitive& primitive, nlst*& primitives);

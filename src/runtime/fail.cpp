@@ -1,6 +1,7 @@
-// The error reporter: prints one line per error and forwards its number to the engine run in progress.
-// It works on the stack alone, so that it can still speak when memory has run out, and while it reports it changes
-// nothing that another thread reads, so that calls on several threads can report at once.
+// The error reporter: prints one line per error and forwards its number to the engine run in progress on the same
+// thread, or else to the host's callback. It works on the stack alone, so that it can still speak when memory has run
+// out, and while it reports it changes nothing that another thread reads, so that calls on several threads can report
+// at once, engine runs among them.
 #include "runtime/fail.hpp"
 
 #include <atomic>
@@ -35,8 +36,12 @@ constexpr struct {
     {"01VX", 'R', 'Z', -367, -1},
 };
 
-// One for the whole process: the host's, or that of the engine run in progress.
-std::atomic<gx_te_callback*> forward_record = nullptr;
+// The host's, for the whole process.
+std::atomic<gx_te_callback*> host_record = nullptr;
+
+// The error callback of the engine run in progress on this thread, which takes this thread's reports in the host's
+// place. A run lives on its caller's stack, so no other thread may see it.
+thread_local gx_te_callback* run_record = nullptr;
 
 // Whether this thread's reports are held back from the forward record, as while one of them is being forwarded.
 thread_local bool forwarding_suspended = false;
@@ -141,17 +146,16 @@ void gx_fail(const char* file, int line, const char* code, ...) {
     gx_fail_expand(message, max_message_length, code, pairs, pair_count);
     std::printf("\"%s\", line %d: %s\n", file ? without_directories(file) : "", line, message);
 
-    const gx_te_callback* forward = forward_record.load(std::memory_order_acquire);
+    const gx_te_callback* forward = run_record ? run_record : host_record.load(std::memory_order_acquire);
     if (forward && !forwarding_suspended) {
         const unforwarded_reports no_cycle;  // the callback may report in its turn
         gx_te_error_method(gx_fail_code_number(code), forward);
     }
 }
 
-void gx_fail_set_mxerr(gx_te_callback* forward) { forward_record.store(forward, std::memory_order_release); }
+void gx_fail_set_mxerr(gx_te_callback* forward) { host_record.store(forward, std::memory_order_release); }
 
-scoped_forwarding::scoped_forwarding(gx_te_callback* forward)
-    : previous_(forward_record.exchange(forward, std::memory_order_acq_rel)) {}
+gx_te_callback* forward_to_run(gx_te_callback* run) { return std::exchange(run_record, run); }
 
 unforwarded_reports::unforwarded_reports() : previous_(std::exchange(forwarding_suspended, true)) {}
 

@@ -20,13 +20,17 @@ int call_back(const gx_te_callback& callback, Arguments... arguments) {
 // function or the number is 1 (no error); a null record is reported and answers 0.
 int gx_te_error_method(int32_t number, const gx_te_callback* error);
 
-// Points the forwarding of reports at a callback (or at nobody) for as long as it lives, then puts back what it found.
+// Sends this thread's reports to an engine run's error callback instead of the host's, or to the host's again when
+// null, and returns the callback that it replaces. Reports of other threads are not affected.
+gx_te_callback* forward_to_run(gx_te_callback* run);
+
+// Sends this thread's reports to a run's error callback for as long as it lives, then puts back what it found.
 class [[nodiscard]] scoped_forwarding {
 public:
-    explicit scoped_forwarding(gx_te_callback* forward);
+    explicit scoped_forwarding(gx_te_callback* run) : previous_(forward_to_run(run)) {}
     scoped_forwarding(const scoped_forwarding&) = delete;
     scoped_forwarding& operator=(const scoped_forwarding&) = delete;
-    ~scoped_forwarding() { gx_fail_set_mxerr(previous_); }
+    ~scoped_forwarding() { forward_to_run(previous_); }
 
 private:
     gx_te_callback* previous_;

@@ -16,8 +16,22 @@ void* reallocate_items(void* memory, uint64_t count, uint64_t size);
 // For callers that can do without the memory: a failure is not reported.
 void* try_allocate_items(uint64_t count, uint64_t size);
 
+// Frees a block from gx_alloc that is smaller than any block that is kept, without asking the C library its size.
+void free_small_block(void* memory);
+
 // Gives back the end of a block if the system can, and returns where the block is now. Never fails.
 void* shrink_allocation(void* memory, size_t size);
+
+// Tells whether an allocation on this thread has failed, with a report, since it was made. For a caller of a function
+// that answers alike for want of memory and for input that it refuses, and that must not pass the one off as the other.
+class allocation_watch {
+public:
+    allocation_watch();
+    bool saw_failure() const;
+
+private:
+    uint64_t failures_before_;
+};
 
 struct gx_deleter {
     void operator()(void* memory) const { gx_free(memory); }

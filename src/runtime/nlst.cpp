@@ -5,6 +5,7 @@
 
 #include "runtime/list.hpp"
 #include "runtime/report.hpp"
+#include "runtime/retained.hpp"
 #include "runtime/sort.hpp"
 #include "runtime/trace.hpp"
 
@@ -150,10 +151,12 @@ nlst* nlst_alloc_with_array(uint32_t size, void* array, uint32_t count, uint32_t
     return allocate_record({size, count, increment_or_default(increment), count, array, dump});
 }
 
+static_assert(sizeof(nlst) + most_inner_bytes < retained_block_least, "a list record is too small to keep");
+
 int nlst_free(nlst* list) {
     if (!list) return report.bad_argument("lst");
     if (!has_inner_array(*list)) gx_free(list->array);
-    gx_free(list);
+    free_small_block(list);  // a record holds at most a short array
     return 1;
 }
 

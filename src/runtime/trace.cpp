@@ -1,6 +1,7 @@
 // The trace printer. It expands formats itself, one directive at a time, so that every piece has a bounded length.
 #include "runtime/trace.hpp"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstring>
 
@@ -14,7 +15,8 @@ constexpr size_t max_conversion_length = 64;
 constexpr size_t max_flag_count = 14;
 constexpr int max_stars = 2;
 
-FILE* chosen_stream = nullptr;
+// The host may choose a stream while other threads trace.
+std::atomic<FILE*> chosen_stream = nullptr;
 
 struct directive {
     char format[max_flag_count + 3] = "%";  // as snprintf takes it
@@ -95,9 +97,15 @@ void print_plain(const char* text) {
 
 }  // namespace
 
-FILE* vxgeo_dump_file(FILE* stream) { return chosen_stream = stream; }
+FILE* vxgeo_dump_file(FILE* stream) {
+    chosen_stream.store(stream, std::memory_order_release);
+    return stream;
+}
 
-FILE* trace_stream() { return chosen_stream ? chosen_stream : stdout; }
+FILE* trace_stream() {
+    FILE* const stream = chosen_stream.load(std::memory_order_acquire);
+    return stream ? stream : stdout;
+}
 
 void gx_trace(int level, const char* /*file*/, int /*line*/, const char* /*function*/, const char* format, ...) {
     if (!gx_trace_level_ok(level)) return;

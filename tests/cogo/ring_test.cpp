@@ -17,7 +17,7 @@ TEST(Rings, AreaAndOrientation) {
     EXPECT_TRUE(gx_cogo_poly_clockwise(ring.get()));
     EXPECT_TRUE(gx_te_cogo_poly_clockwise(nullptr, 0));
 
-    for (const auto& [count, codes] : {std::pair{4u, ""}, {3u, "UVX_1"}, {0u, "UVX_1 UVX_1"}}) {
+    for (const auto& [count, codes] : {std::pair{4u, ""}, {3u, "UVX_1"}, {0u, "UVX_1"}}) {
         keep_first(ring.get(), count);
         EXPECT_EQ(reported_codes([&] { EXPECT_FALSE(gx_cogo_poly_area(ring.get(), &area)); }), codes);
     }
@@ -64,6 +64,23 @@ TEST(Thinning, DistanceFilterKeepsBothEnds) {
         EXPECT_TRUE(gx_te_cogo_dist_filter_2d(line.data(), static_cast<uint32_t>(line.size()), flags.data(), 1));
         EXPECT_EQ(flags, expected);
     }
+}
+
+TEST(Thinning, AnArrayOfPointsMayBeNullOnlyWhenEmpty) {
+    const points line = line_of({0, 0, 1, 0, 2, 0});
+    int32_t flags[3] = {};
+    const struct {
+        const st_coord* pts;
+        int32_t* flags;
+    } cases[] = {{nullptr, flags}, {line.data(), nullptr}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(reported_codes([&] { EXPECT_EQ(gx_te_cogo_dist_filter_2d(c.pts, 3, c.flags, 1), 0); }), "UVX_1");
+        EXPECT_EQ(reported_codes([&] { EXPECT_EQ(gx_te_cogo_dist_filter_3d(c.pts, 3, c.flags, 1), 0); }), "UVX_1");
+        EXPECT_EQ(reported_codes([&] { EXPECT_EQ(gx_te_cogo_dist_filter_gen(c.pts, 3, c.flags, 1, 0), 0); }), "UVX_1");
+    }
+    EXPECT_EQ(reported_codes([] { EXPECT_EQ(gx_te_cogo_poly_length(nullptr, 3), 0); }), "UVX_1");
+    EXPECT_EQ(reported_codes([] { EXPECT_EQ(gx_te_cogo_poly_length(nullptr, 0), 0); }), "");
+    EXPECT_EQ(reported_codes([] { EXPECT_EQ(gx_te_cogo_dist_filter_2d(nullptr, 0, nullptr, 1), 1); }), "");
 }
 
 TEST(Thinning, DouglasPeuckerKeepsWhatStandsOut) {

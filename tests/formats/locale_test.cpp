@@ -17,7 +17,7 @@ protected:
         // Linux and Windows name it differently.
         if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "German_Germany")) {
             ASSERT_EQ(std::getenv("LOCPATH"), nullptr) << "LOCPATH is set, but holds no de_DE.UTF-8";
-            GTEST_SKIP() << "de_DE.UTF-8 is not installed; .ci/run shows how to build it";
+            GTEST_SKIP() << "de_DE.UTF-8 is not installed; the test build makes it where localedef can";
         }
         ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     }

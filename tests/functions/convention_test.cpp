@@ -181,13 +181,121 @@ TEST_F(Convention, ACoordinateThatIsNoFiniteNumberMakesAnInputUnusable) {
         for (const char* text : texts) {
             owned_geometry hostile = geometry_with(text, marker, number), twin = geometry_from(text);
             for (const function_case& f : functions) {
-                if (f.for_null == refused) continue;
                 SCOPED_TRACE(testing::Message() << f.name << " of " << text << " with " << number);
                 EXPECT_EQ(outcome(f, {hostile.get(), twin.get(), &value, out.get(), &result}), f.for_null);
                 const arguments hostile_second{twin.get(), hostile.get(), &value, out.get(), &result};
                 EXPECT_TRUE(f.inputs < 2 || outcome(f, hostile_second) == f.for_null);
             }
         }
+    }
+}
+
+// Each case answers what the function answers for an input that it cannot use: those that copy a geometry refuse
+// it as they refuse a null one.
+TEST_F(Convention, NumbersThatAreNotFiniteAreRefusedWhereverTheyEnter) {
+    const double nan = std::nan("");
+    owned_geometry box = geometry_from("Box(-5 -5, 15 15)"), line = geometry_from("Line(0 0, 1 1)");
+    owned_geometry far_point = geometry_with("Point(99 0)", 99, -infinity);
+    owned_geometry nan_line = geometry_with("Line(0 0, 99 1)", 99, nan);
+    owned_geometry nan_ring = geometry_with("Polygon(0 0, 99 0, 0 1, 0 0)", 99, nan);
+    owned_geometry nan_centroid = geometry_from("Box(0 0, 2 2)");
+    owned_geometry nan_tangent = geometry_from("Curve(10, Points(0 0, 1 1, 2 0))");
+    nan_centroid->centroid = xy(nan, nan);
+    vxgeo_have_curve(nan_tangent.get())->tangents.start.y = nan;
+    owned_list<spatialobject> members;
+    ASSERT_TRUE(members.append(*far_point) && members.append(*box));
+
+    const double shift_by_nan[] = {1, 0, nan, 0, 1, 0}, shift_by_infinity[] = {1, 0, 0, 0, 1, -infinity};
+    const double turn_by_nan[] = {1, 0, nan, 1, 0, 0, 1, 0, 0}, no_turn[] = {1, 0, 0, 1, 0, 0, 1, 0, 0};
+    const double far_shift[] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, infinity}, huge_scale[] = {1e308, 0, 0, 0, 1, 0};
+    const st_point points[] = {{xy(1, 1), nullptr}, {xy(nan, 1), nullptr}};
+    int flags[2] = {};
+    const auto query = [&](int n, spatialobject& polygon) {
+        return pred_overlaps_pointlist_polygon_wstate(points, flags, n, vxgeo_have_polygon(&polygon), 0, nullptr);
+    };
+    const struct {
+        const char* what;
+        std::function<int()> call;
+        int answer;  // `refused`, or what the result holds
+        const char* codes;
+    } cases[] = {
+        {"a list member", [&] { return func_geometry_symdifference_bylist(members.get(), out.get(), &result); },
+         VXGEO_UNDETERMINED, ""},
+        {"an extraction", [&] { return func_extract_begin_point(nan_line.get(), out.get(), &result); }, refused,
+         "UVX_1"},
+        {"a type filter", [&] { return func_filter_polygons(nan_ring.get(), out.get()); }, refused, "UVX_1"},
+        {"a thinning", [&] { return func_filter(nan_line.get(), 1, out.get()); }, refused, "UVX_1"},
+        {"a tolerance", [&] { return func_filter(line.get(), nan, out.get()); }, refused, "UVX_1"},
+        {"an infinite tolerance", [&] { return func_filter(line.get(), infinity, out.get()); }, refused, "UVX_1"},
+        {"a concatenation", [&] { return func_concat(line.get(), nan_line.get(), out.get()); }, refused, "UVX_1"},
+        {"a matrix", [&] { return func_affine_2d(line.get(), shift_by_nan, out.get(), &result); }, refused, "UVX_1"},
+        {"a shift", [&] { return func_affine_2d(line.get(), shift_by_infinity, out.get(), &result); }, refused,
+         "UVX_1"},
+        {"a turn", [&] { return func_transform(line.get(), nullptr, turn_by_nan, out.get(), &result); }, refused,
+         "UVX_1"},
+        {"an origin", [&] { return func_transform(line.get(), nan_line.get(), no_turn, out.get(), &result); }, refused,
+         "UVX_1"},
+        {"a shift in space", [&] { return func_affine_3d(line.get(), far_shift, out.get(), &result); }, refused,
+         "UVX_1"},
+        {"a scale beyond range", [&] { return func_affine_2d(nan_tangent.get(), huge_scale, out.get(), &result); },
+         refused, "UVX_1"},
+        {"a point queried", [&] { return query(2, *box); }, refused, "UVX_1"},
+        {"a polygon queried", [&] { return query(1, *nan_ring); }, refused, "UVX_1"},
+        {"a stored centroid", [&] { return func_centroid(nan_centroid.get(), out.get()); }, refused, "UVX_1"},
+        {"a stored tangent", [&] { return func_length(nan_tangent.get(), &value, &result); }, VXGEO_FALSE, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        result = untouched;
+        int returned = -1;
+        EXPECT_EQ(reported_codes([&] { returned = c.call(); }), c.codes);
+        EXPECT_EQ(returned ? result : refused, c.answer);
+        EXPECT_FALSE(has_primitives(out.get()));
+        vxgeo_free_geometry(out.get());
+    }
+}
+
+// Finite input near the range of a double may give a measure, a coordinate or a centroid that a double cannot hold.
+// None is handed out: each is reported, and answered as the function's failure.
+TEST_F(Convention, AResultBeyondTheRangeOfADoubleIsAFailure) {
+    const auto measured_by = [&](auto measure) {
+        return [&, measure](spatialobject* g) { return measure(g, &value, &result); };
+    };
+    const auto made_by = [&](auto make) { return [&, make](spatialobject* g) { return make(g, out.get(), &result); }; };
+    const double doubling[] = {2, 0, 0, 0, 2, 0};
+    const struct {
+        const char* input;
+        std::function<int(spatialobject*)> call;
+        const char* what;
+    } cases[] = {
+        {"Circle(0, 0, 1e308)", measured_by(func_length), "length"},
+        {"Line(-1e308 0, 1e308 0)", measured_by(func_length), "length"},
+        {"Box(-1e308 -1e308, 1e308 1e308)", measured_by(func_area), "area"},
+        {"Box(-1e308 -1e308, 1e308 1e308)", measured_by(func_perimeter), "perimeter"},
+        {"Box(1e307 1e307, 1.7e308 1.7e308)", [&](spatialobject* g) { return func_center_of_gravity(g, out.get()); },
+         "centre of gravity"},
+        {"Circle(0, 0, 1e308)", made_by(func_extract_expanded), "densified circle"},
+        {"Circle(0, 0, 1e308)", [&](spatialobject* g) { return func_envelope(g, out.get()); }, "envelope"},
+        {"Box(-1e308 -1e308, 1e308 1e308)", [&](spatialobject* g) { return func_extract_at(g, 0, out.get(), &result); },
+         "centroid of a copy"},
+        {"Box(-1e308 -1e308, 1e308 1e308)", [&](spatialobject* g) { return func_contain(g, g, out.get(), &result); },
+         "centroid of a copy"},
+        {"Box(-1e308 -1e308, 1e308 1e308)", [&](spatialobject* g) { return func_filter_polygons(g, out.get()); },
+         "centroid of a copy"},
+        {"Box(0 0, 1e308 1e308)", [&](spatialobject* g) { return func_affine_2d(g, doubling, out.get(), &result); },
+         "transform"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << " of " << c.input);
+        owned_geometry g = geometry_from(c.input);
+        value = -1;
+        result = untouched;
+        int returned = -1;
+        EXPECT_EQ(reported_codes([&] { returned = c.call(g.get()); }), "UVX_1");
+        EXPECT_TRUE(returned == 0 || result == VXGEO_FALSE) << returned << " " << result;
+        EXPECT_EQ(value, -1);
+        EXPECT_FALSE(has_primitives(out.get()));
+        vxgeo_free_geometry(out.get());
     }
 }
 

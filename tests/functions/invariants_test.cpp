@@ -125,6 +125,34 @@ public:
         return "Polygon(" + curve("Line", needle) + ")";
     }
 
+    // The ring, placed, and a copy of it as a layer digitised from the same source looks after reprojection: every
+    // vertex moved by up to `reach` and one of them by a few units, every vertex moved by up to `reach`, or the whole
+    // ring shifted. Neither has z, which would have to be made up where the copy moves a vertex.
+    std::pair<std::string, std::string> ring_and_near_copy(const points& ring, double reach) {
+        points placed;
+        for (const st_coord& vertex : ring) placed.push_back(where_.place(vertex));
+        const std::string original = polygon_without_z(placed);
+        const int kind = below(3);
+        const vector_2d shift{between(-reach, reach), between(-reach, reach)};
+        for (st_coord& p : placed) {
+            const vector_2d moved = kind == 2 ? shift : vector_2d{between(-reach, reach), between(-reach, reach)};
+            p = {p.x + moved.x, p.y + moved.y, p.z};
+        }
+        if (kind == 0) {
+            st_coord& far = placed[static_cast<size_t>(below(static_cast<int>(placed.size()) - 1))];
+            far = {far.x + between(-1, 1) * where_.unit, far.y + between(-1, 1) * where_.unit, far.z};
+        }
+        placed.back() = placed.front();
+        return {original, polygon_without_z(placed)};
+    }
+
+    static std::string polygon_without_z(const points& placed) {
+        std::ostringstream text;
+        text << std::setprecision(17) << "Polygon(Line(";
+        for (const st_coord& p : placed) text << (&p == placed.data() ? "" : ", ") << p.x << ' ' << p.y;
+        return text.str() + "))";
+    }
+
     std::string polygon() {
         const int kind = below(4);
         if (kind > 1) return grid_polygon();
@@ -207,18 +235,27 @@ bool lies_within_edge(const st_coord& p, const st_coord& a, const st_coord& b) {
     return along > 0 && along < squared && std::fabs(cross(b - a, p - a)) <= slack * std::sqrt(squared);
 }
 
+// The z of a vertex, and how far a result may miss it: not at all for a stored vertex, and by a few rounding steps for
+// a stroke point of an arc or spline, which a run far from the origin strokes in its own frame.
+struct known_z {
+    double z;
+    double slack;
+};
+
 // The z of every vertex of the inputs by its place. Where two of them disagree, or the vertex lies within an edge whose
 // own z may differ, it has none that a result must keep (NaN).
-std::map<place, double> z_by_place(std::initializer_list<const spatialobject*> inputs) {
-    std::map<place, double> found;
+std::map<place, known_z> z_by_place(std::initializer_list<const spatialobject*> inputs) {
+    std::map<place, known_z> found;
     std::vector<std::pair<st_coord, st_coord>> edges;
     for (const spatialobject* input : inputs) {
         for_each_curve(*input, [&](st_curve& curve) {
             const std::span<const st_coord> vertices = vertices_of(curve);
+            const bool stroked = is_densified_kind(curve);
             for (size_t k = 0; k < vertices.size(); ++k) {
                 const st_coord& p = vertices[k];
-                const auto [at, added] = found.try_emplace({p.x, p.y}, p.z);
-                if (!added && at->second != p.z) at->second = std::numeric_limits<double>::quiet_NaN();
+                const double z_slack = stroked ? 1e-12 * std::fabs(p.z) : 0;
+                const auto [at, added] = found.try_emplace({p.x, p.y}, known_z{p.z, z_slack});
+                if (!added && at->second.z != p.z) at->second.z = std::numeric_limits<double>::quiet_NaN();
                 if (k > 0) edges.emplace_back(vertices[k - 1], p);
             }
             return true;
@@ -228,7 +265,7 @@ std::map<place, double> z_by_place(std::initializer_list<const spatialobject*> i
         const st_coord p = xy(at.first, at.second);
         if (std::ranges::any_of(edges,
                                 [&](const auto& edge) { return lies_within_edge(p, edge.first, edge.second); })) {
-            z = std::numeric_limits<double>::quiet_NaN();
+            z.z = std::numeric_limits<double>::quiet_NaN();
         }
     }
     return found;
@@ -236,24 +273,49 @@ std::map<place, double> z_by_place(std::initializer_list<const spatialobject*> i
 
 // A vertex of the result that is a vertex of the inputs has its z, or none if they have none.
 void expect_z_kept(const spatialobject& result, std::initializer_list<const spatialobject*> inputs) {
-    const std::map<place, double> z_at = z_by_place(inputs);
+    const std::map<place, known_z> z_at = z_by_place(inputs);
     for_each_curve(result, [&](st_curve& curve) {
         for (const st_coord& p : vertices_of(curve)) {
             const auto known = z_at.find({p.x, p.y});
-            if (known == z_at.end() || std::isnan(known->second)) continue;
-            EXPECT_EQ(p.z, known->second) << coords_text(p);
-            if (p.z != known->second) return false;
+            if (known == z_at.end() || std::isnan(known->second.z)) continue;
+            const bool kept = std::fabs(p.z - known->second.z) <= known->second.slack;
+            EXPECT_TRUE(kept) << coords_text(p) << " where the input has z " << known->second.z;
+            if (!kept) return false;
         }
         return true;
     });
 }
 
+// How far snapping may move an edge: the working tolerance, or a few rounding steps of the coordinates where those
+// are coarser.
+double tolerance_at(const spatialobject& a, const spatialobject& b) {
+    const double largest = std::max({std::fabs(a.llb.x), std::fabs(a.llb.y), std::fabs(a.urt.x), std::fabs(a.urt.y),
+                                     std::fabs(b.llb.x), std::fabs(b.llb.y), std::fabs(b.urt.x), std::fabs(b.urt.y)});
+    return std::max(slack, 4 * 3 * std::numeric_limits<double>::epsilon() * largest);
+}
+
+bool holds_polygons_only(const spatialobject& geometry) {
+    const primitive_counts kinds = vxgeo_scan_geometry(geometry);
+    return kinds.polygons == kinds.total;
+}
+
+// A polygon narrower than the tolerance is a line to the engine, and stays one in every overlay.
+bool reads_as_polygons(owned_geometry& geometry) {
+    return holds_polygons_only(*geometry) &&
+           holds_polygons_only(*output_of(func_geometry_union, geometry.get(), geometry.get()));
+}
+
+// The overlays of two polygons are polygons, but for the lines and points where an intersection only touches; their
+// rings do not cross, and their areas add up.
 void check_overlays_of(const std::string& first, const std::string& second) {
     SCOPED_TRACE(first + "\n" + second);
     owned_geometry a = geometry_from(first), b = geometry_from(second);
-    const double error = slack * (total_length(*a) + total_length(*b));
+    const double error = tolerance_at(*a, *b) * (total_length(*a) + total_length(*b));
     const auto overlay = [&](auto op, owned_geometry& one, owned_geometry& other) {
         owned_geometry out = output_of(op, one.get(), other.get());
+        if (op != func_geometry_intersect && reads_as_polygons(one) && reads_as_polygons(other)) {
+            EXPECT_TRUE(holds_polygons_only(*out)) << "lines or points in an overlay of polygons";
+        }
         EXPECT_TRUE(has_closed_rings_that_do_not_cross(*out));
         EXPECT_TRUE(!has_primitives(out.get()) || is_valid_and_storable(*out));
         expect_z_kept(*out, {one.get(), other.get()});
@@ -278,6 +340,16 @@ void check_overlays(const frame& where, uint32_t seed) {
     sketch draw(where, seed);
     const std::string first = draw.polygon();
     check_overlays_of(first, draw.polygon());
+}
+
+// A polygon and a near copy of it, which differ by 1e-10 to 1e-6 whatever the frame's unit.
+void check_near_copy(const frame& where, uint32_t seed) {
+    sketch draw(where, seed);
+    const points ring = draw.star(xy(draw.between(0, 4), draw.between(0, 4)), 5 + draw.below(30), 1, 5);
+    const double reach = std::pow(10.0, -10 + static_cast<int>(seed % 5));
+    const auto [original, copy] = draw.ring_and_near_copy(ring, reach);
+    // The vertex moved far may make the copy cross itself, and then it bounds no one area.
+    if (has_closed_rings_that_do_not_cross(*geometry_from(copy))) check_overlays_of(original, copy);
 }
 
 // Whatever side of the edge the sliver keeps to, it takes nothing from the polygon and adds nothing to it.
@@ -486,6 +558,14 @@ std::pair<points, double> ring_with_retraced_stretch(sketch& draw, const frame& 
 }
 
 // What clean hands out a host can store, whatever tangle it was given; and cleaning it again changes nothing.
+// Whether every vertex lies on the line through the first two that differ.
+bool encloses_nothing(const points& ring) {
+    const auto other = std::ranges::find_if(ring, [&](const st_coord& p) { return !same_xy(p, ring.front()); });
+    if (other == ring.end()) return true;
+    return std::ranges::all_of(ring,
+                               [&](const st_coord& p) { return cross(*other - ring.front(), p - ring.front()) == 0; });
+}
+
 void check_clean(const frame& where, uint32_t seed) {
     sketch draw(where, seed);
     double expected_area = -1;
@@ -500,7 +580,14 @@ void check_clean(const frame& where, uint32_t seed) {
     const std::string text = "Polygon(" + draw.curve("Line", ring) + ")";
     SCOPED_TRACE(text);
     owned_geometry cleaned = output_of(func_clean, geometry_from(text).get());
-    if (!has_primitives(cleaned.get())) return;
+    if (!has_primitives(cleaned.get())) {
+        // Only a ring that encloses nothing may come to nothing.
+        EXPECT_LE(expected_area, 0) << "a clean lost everything";
+        if (expected_area < 0) {
+            EXPECT_TRUE(encloses_nothing(ring)) << "a clean lost everything";
+        }
+        return;
+    }
     ASSERT_TRUE(is_valid_and_storable(*cleaned));
     const double area = total_area(*cleaned);
     if (expected_area >= 0) {
@@ -522,6 +609,7 @@ void for_each_frame_and_seed(uint32_t seeds, void (*check)(const frame&, uint32_
 
 TEST(Invariants, AreasAddUpInEitherOrderAndWhenResultsAreFedBack) { for_each_frame_and_seed(30, check_overlays); }
 TEST(Invariants, AreasAddUpBesideANeedleAlongAnEdge) { for_each_frame_and_seed(60, check_needle); }
+TEST(Invariants, AreasAddUpWithANearCopy) { for_each_frame_and_seed(60, check_near_copy); }
 TEST(Invariants, RelateTellsTheSharedAreasThatTheOverlaysLeave) { for_each_frame_and_seed(30, check_relate_areas); }
 TEST(Invariants, ThePiecesOfALineMakeUpTheLine) { for_each_frame_and_seed(30, check_divided_line); }
 TEST(Invariants, ParcelsDissolveToTheirOutline) { for_each_frame_and_seed(1, check_coverage); }
@@ -748,6 +836,101 @@ TEST(Overlays, PlaceTheEdgesAtASharpCornerOfNearCopiesFarFromTheOrigin) {
         "Polygon(Line(500979.35656909127 4000755.018654945, 500943.2325767655 4000751.779257859, "
         "501022.4110270354 4000772.9657824044, 500508.5882536449 4000659.8346211794, "
         "500979.35656909127 4000755.018654945))");
+}
+
+// A pair of polygons with the areas of the first's intersection with the second and of its difference from it.
+struct overlay_areas {
+    const char* first;
+    const char* second;
+    double intersection;
+    double difference;
+};
+
+void check_areas_of(const overlay_areas& pair) {
+    check_overlays_of(pair.first, pair.second);
+    SCOPED_TRACE(pair.first);
+    owned_geometry a = geometry_from(pair.first), b = geometry_from(pair.second);
+    const double error = 1e-6 * total_area(*a);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, a.get(), b.get())), pair.intersection, error);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_difference, a.get(), b.get())), pair.difference, error);
+}
+
+// Pairs far from the origin whose overlays came out wrong in the operands' own coordinates, with the areas of their
+// intersection and difference: a near copy that gave three polylines for its intersection, a copy with one vertex
+// moved by 0.2, a polygon and its own hole, a pair sharing one edge exactly, and two triangles with whole-numbered
+// vertices.
+TEST(Overlays, AreRightFarFromTheOrigin) {
+    const overlay_areas cases[] = {
+        {"Polygon(Line(500480.2078188715 4000022.067596981, 499862.4247562457 3999605.005857166, "
+         "500251.56824920134 3999751.7744525005, 500480.2078188715 4000022.067596981))",
+         "Polygon(Line(500480.20781887963 4000022.0675969743, 499862.42475625384 3999605.0058571594, "
+         "500251.5682492095 3999751.774452494, 500480.20781887963 4000022.0675969743))",
+         35812.8549359, 0},
+        {"Polygon(Line(13000555.179447543 27000878.44777032, 13000483.0 27000808.0, 13000510.0 27000616.0, "
+         "13000555.179447543 27000878.44777032))",
+         "Polygon(Line(13000555.179447506 27000878.44777034, 13000482.77597 27000808.0, 13000510.0 27000616.0, "
+         "13000555.179447506 27000878.44777034))",
+         7880.271858, 0},
+        {"Polygon(Line(130000441.0 270000237.0, 130000723.0 270000257.0, 130000721.0 270000356.0, "
+         "130000441.0 270000237.0), Line(130000723.0 270000257.0, 130000691.0 270000326.0, 130000661.0 270000301.2, "
+         "130000723.0 270000257.0))",
+         "Polygon(Line(130000661.0 270000301.2, 130000691.0 270000326.0, 130000723.0 270000257.0, "
+         "130000661.0 270000301.2))",
+         0, 12547.2},
+        {"Polygon(Line(1300000573.0 2700000481.8, 1300000745.0 2700000438.97, 1300000772.0 2700000432.0, "
+         "1300000573.0 2700000481.8))",
+         "Polygon(Line(1300000772.0 2700000432.0, 1300000745.0 2700000438.97, 1300000628.0 2700000468.0, "
+         "1300000772.0 2700000432.0))",
+         13.54201038, 7.672950646},
+        {"Polygon(Line(1000000008 1000000014, 1000000012 1000000001, 1000000000 1000000000, 1000000008 1000000014))",
+         "Polygon(Line(1000000013 1000000002, 1000000007 1000000002, 1000000015 1000000015, 1000000013 1000000002))",
+         11.92628205, 68.07371795},
+    };
+    for (const overlay_areas& c : cases) check_areas_of(c);
+}
+
+// Pairs near the origin where an edge of one polygon runs within the tolerance of the other's ring without being merged
+// with it, and ends at a node of the other's noded edges. Its side of the other polygon is the sector that it leaves
+// the node by; a probe of the ring, bent to pass through the node, read the wrong side.
+TEST(Overlays, PlaceAnEdgeThatNearlyFollowsTheOtherRingBySectorAtItsNodes) {
+    const overlay_areas cases[] = {
+        // Vertices 1.2e-8 apart, each within the tolerance of both edges at the other; the intersection failed.
+        {"Polygon(Line(35.4 36, 33.927560485 34.67326358, 33.7 34, 35.4 36))",
+         "Polygon(Line(35 36, 33.927560491 34.67326357, 34.2 36, 21 15, 35 36))", 0.09359468277, 0.2511188752},
+        // An edge 2e-9 from the other's edge at one end and 8e-9 at the other.
+        {"Polygon(Line(67 22, 67.217933363 23.342551463, 67.50415894 23.287306154, 33 47, 67 22))",
+         "Polygon(Line(67.5042 23.3, 67.38213532 23.310858319, 67.217933367 23.342551454, 67 23, 67.5042 23.3))",
+         0.01972615959, 27.96830903},
+        // The same, between the holes.
+        {"Polygon(Line(35 55, 60 44, 84 56, 35 55), Line(54.7979629896 46.346368872, 58 50, 55.44 51, "
+         "54.7979629896 46.346368872))",
+         "Polygon(Line(35 55, 54.79796298205 46.34636888, 63 42, 85 58, 35 55), Line(54.797963 46.3463689, 58 50, "
+         "55.4 51, 54.797963 46.3463689))",
+         272.6244171, 3.097916548},
+        // Differences whose rings must not run out to a vertex and back.
+        {"Polygon(Line(69 45, 70.408980274 45.757205995, 70.5 45, 78 62, 69 45))",
+         "Polygon(Line(80 47, 70.408980266 45.757205988, 38 40, 80 47))", 0.3744256928, 11.80766981},
+        {"Polygon(Line(2.6 48.964999999999996, 2.5 49, 2.5 48.9, 2.6 48.96, 2.57595045 48.963732, "
+         "2.6 48.964999999999996))",
+         "Polygon(Line(2.6 48.9, 2.575 49, 2.5759505 48.9637319, 2.6 48.9))", 0.0001509784839, 0.005038897641},
+        // A union with two holes that touch at a point, which stay two rings.
+        {"Polygon(Line(21.44 47, 26 49, 26.6 48.3, 68 69, 21.44 47))",
+         "Polygon(Line(41 56, 29 49, 26.6 48.3, 21 47, 24 42, 41 56))", 1.117201249, 23.18279875},
+    };
+    for (const overlay_areas& c : cases) check_areas_of(c);
+}
+
+// The first polygon's vertex at (28.99, 29.30) lies 4e-9 from an edge of the second, which crosses both its edges there
+// within 1.7e-8 of it, so that noding folds the tip's two edges onto one chain with the second's edge. That chain keeps
+// the second's border; taken for an edge running back, the note that the second borders its other side cancelled it.
+TEST(Overlays, KeepTheBorderOfAnEdgeThatATipOfTheOtherOperandFoldsOnto) {
+    check_overlays_of(
+        "Polygon(Line(31.220195281208873 45.6515583250576, 22.14129282487285 24.68331713812549, "
+        "28.990665261067253 29.303646216610332, 16.65722211712592 17.099793532050892, "
+        "32.7317673072789 20.06584107109622, 31.220195281208873 45.6515583250576))",
+        "Polygon(Line(31.220195273853438 45.65155835056079, 19.114673339205623 25.663333067458744, "
+        "28.99066532346704 29.30364623526191, 16.657222084349307 17.099793583649085, "
+        "32.73176732619196 20.06584107121938, 31.220195273853438 45.65155835056079))");
 }
 
 // Both edges of the first polygon at its vertex near the second's are cut at one node 1.75e-8 away, so that its ring

@@ -18,6 +18,8 @@ void expect_answer(int returned, int result, double value, std::optional<double>
     EXPECT_EQ(result, expected.has_value());
     if (expected) {
         EXPECT_NEAR(value, *expected, 1e-7 * std::abs(*expected) + 1e-12);
+    } else {
+        EXPECT_TRUE(std::isnan(value)) << "a value written with no answer: " << value;
     }
 }
 
@@ -84,6 +86,7 @@ TEST(Measures, BetweenTwoGeometries) {
         {func_LL_distance_max, "Point(0 0)", "Line(0 1, 0 3)", 3 * degree},
         {func_LL_distance, "Point(1 1)", "Box(0 0, 2 2)", 0},
         {func_LL_distance, "Point(179.5 0)", "Point(-179.5 0)", degree},
+        {func_LL_distance, "Point(0 0)", "Point(0 95)", none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " to " + c.b);

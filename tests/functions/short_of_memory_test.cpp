@@ -82,6 +82,35 @@ TEST(ShortOfMemory, ABufferOrHullThatRunsOutOfMemoryOwnsUpToIt) {
     }
 }
 
+// Running out of memory while joining a path that a damaged blob flags joinable must fail the call, not leave the path
+// out of the answer.
+TEST(ShortOfMemory, NodesOfAPathFlaggedJoinableAreAllFoundOrNone) {
+    const std::string blob = stored_as_joinable(
+        "LIST{Path(LIST{Line(0 0, 4 0), Line(4 0, 4 0), Line(4 0, 4 4, 0 4)}), Line(2 -1, 2 5), Line(-1 2, 5 2)}");
+    // Read afresh each time, as a host would, so that the join is made in the call.
+    const auto find_nodes = [&](spatialobject& out, int& result) {
+        owned_geometry g;
+        return vxgeo_cast_from_blob(exact_copy(blob).data(), g.get()) &&
+               func_aggregate_node_intersect(g.get(), GX_TE_SECONDARY_ALL_CROSSING, &out, &result);
+    };
+    owned_geometry right;
+    int right_result = VXGEO_UNDETERMINED;
+    ASSERT_EQ(find_nodes(*right, right_result), 1);
+    ASSERT_EQ(right_result, VXGEO_TRUE);
+    ASSERT_GE(count_of(right->primitives), 4u);
+    const int failing = for_each_failing_allocation([&] {
+        owned_geometry out;
+        int result = VXGEO_TRUE;
+        if (!find_nodes(*out, result) || result == VXGEO_UNDETERMINED) {
+            EXPECT_FALSE(has_primitives(out.get())) << "output kept";
+        } else {
+            EXPECT_EQ(result, right_result);
+            EXPECT_EQ(fingerprint(*out), fingerprint(*right)) << "wrong answer";
+        }
+    });
+    EXPECT_GT(failing, 0);
+}
+
 TEST(ShortOfMemory, EveryFunctionFailsOrAnswersRight) { expect_of_all(function_requests()); }
 TEST(ShortOfMemory, EveryFormatAndConversionFailsOrAnswersRight) { expect_of_all(model_requests()); }
 

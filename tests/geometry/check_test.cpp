@@ -1,6 +1,7 @@
 #include "geometry/check.hpp"
 
 #include "support/geometry.hpp"
+#include "support/null_arguments.hpp"
 #include "support/output.hpp"
 #include "vxgeo/observe.h"
 
@@ -38,13 +39,75 @@ TEST(Check, ReportsTheFirstBrokenRuleAndFlagsTheSameSilently) {
         SCOPED_TRACE(c.text);
         owned_geometry g = quietly(c.text);
         const int valid = *c.code == '\0';
-        EXPECT_EQ(vxgeo_quick_check_geometry(*g), valid);
+        EXPECT_EQ(vxgeo_quick_check_geometry(g.get()), valid);
         EXPECT_EQ(vxgeo_obs_is_closed(g.get()), c.closed);
-        EXPECT_EQ(reported_codes([&] { EXPECT_EQ(vxgeo_check_geometry(*g), valid); }), c.code);
+        EXPECT_EQ(reported_codes([&] { EXPECT_EQ(vxgeo_check_geometry(g.get(), nullptr), valid); }), c.code);
         int answer = -1;
-        EXPECT_EQ(reported_codes([&] { EXPECT_EQ(vxgeo_check_geometry(*g, &answer), 1); }), "");
+        EXPECT_EQ(reported_codes([&] { EXPECT_EQ(vxgeo_check_geometry(g.get(), &answer), 1); }), "");
         EXPECT_EQ(answer, valid);
     }
+}
+
+// Only a ring must be closed: the open exterior of a polygon is a usable path, made of a usable curve.
+TEST(Check, EachRecordIsJudgedByItsOwnRules) {
+    owned_geometry g = quietly("Polygon(0 0, 4 0, 4 4, 0 4)");
+    st_polygon& polygon = *vxgeo_have_polygon(g.get());
+    const struct {
+        const char* record;
+        std::function<int(int*)> check;
+        int valid;
+        const char* code;
+    } cases[] = {
+        {"point",
+         [](int* valid) {
+             const st_point point{xy(1, 2)};
+             return vxgeo_check_point(&point, valid);
+         },
+         1, ""},
+        {"curve", [&](int* valid) { return vxgeo_check_curve(&curves_of(polygon.exterior).front(), valid); }, 1, ""},
+        {"path", [&](int* valid) { return vxgeo_check_path(&polygon.exterior, valid); }, 1, ""},
+        {"polygon", [&](int* valid) { return vxgeo_check_polygon(&polygon, valid); }, 0, "UVX_6"},
+        {"geometry", [&](int* valid) { return vxgeo_check_geometry(g.get(), valid); }, 0, "UVX_6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        EXPECT_EQ(reported_codes([&] { EXPECT_EQ(c.check(nullptr), c.valid); }), c.code);
+        int valid = -1;
+        EXPECT_EQ(reported_codes([&] { EXPECT_EQ(c.check(&valid), 1); }), "");
+        EXPECT_EQ(valid, c.valid);
+    }
+    EXPECT_EQ(vxgeo_quick_check_geometry(g.get()), 0);
+}
+
+TEST(Check, NullRecordsAreRefused) {
+    owned_geometry g = geometry_from("Box(0 0, 1 1)");
+    st_polygon& polygon = *vxgeo_have_polygon(g.get());
+    const st_point point{xy(1, 2)};
+    int valid = -1;
+    const auto supply = [&]<class T>(std::type_identity<T>) -> T {
+        if constexpr (std::is_same_v<T, const st_point*>) {
+            return &point;
+        } else if constexpr (std::is_same_v<T, st_curve*>) {
+            return &curves_of(polygon.exterior).front();
+        } else if constexpr (std::is_same_v<T, st_path*>) {
+            return &polygon.exterior;
+        } else if constexpr (std::is_same_v<T, st_polygon*>) {
+            return &polygon;
+        } else if constexpr (std::is_same_v<T, int*>) {
+            return &valid;
+        } else {
+            return g.get();
+        }
+    };
+    // The host's forms, which take pointers where the library's own take references.
+    EXPECT_NULLS_REFUSED(static_cast<int (*)(const st_point*, int*)>(vxgeo_check_point), supply, 0, {1});
+    EXPECT_NULLS_REFUSED(static_cast<int (*)(st_curve*, int*)>(vxgeo_check_curve), supply, 0, {1});
+    EXPECT_NULLS_REFUSED(static_cast<int (*)(st_path*, int*)>(vxgeo_check_path), supply, 0, {1});
+    EXPECT_NULLS_REFUSED(static_cast<int (*)(st_polygon*, int*)>(vxgeo_check_polygon), supply, 0, {1});
+    EXPECT_NULLS_REFUSED(static_cast<int (*)(spatialobject*, int*)>(vxgeo_check_geometry), supply, 0, {1});
+    EXPECT_NULLS_REFUSED(static_cast<int (*)(const spatialobject*)>(vxgeo_quick_check_geometry), supply, 0);
+    EXPECT_NULLS_REFUSED(static_cast<int (*)(spatialobject*)>(vxgeo_envelop_geometry), supply, 0);
+    EXPECT_EQ(valid, -1);
 }
 
 TEST(Check, ASilentCheckGoesOnPastAFailure) {

@@ -171,6 +171,11 @@ TEST(Construct, RefusesNullPointers) {
     EXPECT_NULLS_REFUSED(vxgeo_make_polygon_bylist, supply, 0);
     EXPECT_NULLS_REFUSED(vxgeo_make_polygon_island_bylist, supply, 0);
     EXPECT_NULLS_REFUSED(vxgeo_make_box, supply, nullptr);
+    EXPECT_NULLS_REFUSED(vxgeo_as_paths, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_as_curves, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_as_polylines, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_as_points, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_copy_geometry, supply, 0);
 }
 
 }  // namespace

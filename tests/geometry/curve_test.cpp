@@ -1,4 +1,5 @@
 #include "support/geometry.hpp"
+#include "support/null_arguments.hpp"
 #include "support/output.hpp"
 
 namespace {
@@ -52,6 +53,25 @@ TEST(Tangents, ReadBackOnlyAtTheEndsThatTheModeGives) {
     EXPECT_EQ(reported_codes([&] { EXPECT_EQ(vxgeo_curve_start_tangent(spline, &angle), 0); }), "UVX_1");
     EXPECT_EQ(reported_codes([&] { EXPECT_EQ(vxgeo_curve_start_tangent_orientation(spline, 0), 0); }), "UVX_1");
     EXPECT_EQ(coords_text(spline->tangents.start), "1 0");
+}
+
+TEST(Curve, OperationsRefuseNullPointers) {
+    owned_geometry g = geometry_from("Line(0 0 0, 3 4 12, 3 7 12)");
+    st_curve* line = vxgeo_have_curve(g.get());
+    double number = 0;
+    float angle = 0;
+    const auto supply = [&]<class T>(std::type_identity<T>) -> T {
+        if constexpr (std::is_same_v<T, st_curve*> || std::is_same_v<T, const st_curve*>) return line;
+        if constexpr (std::is_same_v<T, double*>) return &number;
+        if constexpr (std::is_same_v<T, float*>) return &angle;
+        return T{};
+    };
+    EXPECT_NULLS_REFUSED(vxgeo_length, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_length_3d, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_sum_length, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_sum_length_3d, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_curve, supply, 0);
+    EXPECT_NULLS_REFUSED(vxgeo_curve_start_tangent_orientation, supply, 0);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST(Envelope, DoesNotTrustStoredFlags) {
                                                polygon->interiors));
     owned_geometry g;
     ASSERT_TRUE(move_into(*g, polygon));
-    captured_output([&] { EXPECT_EQ(vxgeo_envelop_geometry(*g), 1); });
+    captured_output([&] { EXPECT_EQ(vxgeo_envelop_geometry(g.get()), 1); });
     EXPECT_EQ(coords_text(g->urt), "2 2");
 }
 

@@ -5,8 +5,8 @@
 
 #include "runtime/fail.hpp"
 #include "runtime/trace.hpp"
+#include "support/geometry.hpp"
 #include "support/output.hpp"
-#include "vxgeo/text.h"
 
 namespace {
 
@@ -45,34 +45,46 @@ TEST(Report, ACallbackThatReportsIsNotCalledAgain) {
     EXPECT_EQ(reported_codes([] { gx_fail("outer", 1, "UVX_0", nullptr); }), "UVX_0 UVX1V");
 }
 
-void fail_parses(int parses) {
-    for (int i = 0; i < parses; ++i) {
-        spatialobject g{};
-        vxgeo_parse_geometry("Point(1 2", &g);
-    }
-}
-
 TEST(Report, ThreadsReportingAtOnceForwardEveryReportAndKeepTheHostsCallback) {
     constexpr int threads = 8, parses = 20000;
-    std::atomic<int> forwarded = 0;
-    gx_te_callback host = make_callback(
-        +[](int32_t*, void* count) {
-            ++*static_cast<std::atomic<int>*>(count);
-            return 1;
-        },
-        &forwarded);
-    const scoped_forwarding forwarding(&host);
-    captured_output([] { fail_parses(1); });
-    const int per_parse = forwarded.exchange(0);
+    counting_host host;
+    const int per_parse = host.reports_during([] { refused_parses(1); });
     ASSERT_GT(per_parse, 0);
 
-    captured_output([&] {
+    const int reported = host.reports_during([&] {
         std::vector<std::thread> workers;
-        for (int i = 0; i < threads; ++i) workers.emplace_back(fail_parses, parses);
+        for (int i = 0; i < threads; ++i) workers.emplace_back(refused_parses, parses);
         for (std::thread& each : workers) each.join();
         gx_fail("after", 1, "UVX_1", nullptr);
     });
-    EXPECT_EQ(forwarded, threads * parses * per_parse + 1);
+    EXPECT_EQ(reported, threads * parses * per_parse + 1);
+}
+
+TEST(Report, ARunTakesTheReportsOfItsOwnThreadAlone) {
+    constexpr int reports = 5000;
+    counting_host host;
+    std::vector<int32_t> to_run, to_other_run;  // each filled by one thread alone
+    gx_te_callback run = make_callback(remember, &to_run), other_run = make_callback(remember, &to_other_run);
+    const auto report = [](int times) {
+        for (int i = 0; i < times; ++i) gx_fail("here", 1, "UVX_1", nullptr);
+    };
+    const int to_host = host.reports_during([&] {
+        std::thread with_run([&] {
+            const scoped_forwarding running(&run);
+            report(reports);
+            {
+                const scoped_forwarding nested(&other_run);
+                report(1);
+            }
+            report(1);
+        });
+        std::thread without_run(report, reports);
+        with_run.join();
+        without_run.join();
+    });
+    EXPECT_EQ(to_run.size(), reports + 1u);
+    EXPECT_EQ(to_other_run.size(), 1u);
+    EXPECT_EQ(to_host, reports);
 }
 
 TEST(Report, CodeNumbers) {

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstddef>
 
+#include "vxgeo/runtime.h"
+
 namespace {
 
 // Threads of a test may allocate at once.
@@ -45,4 +47,7 @@ void fail_allocation(int n) {
 
 bool allocation_has_failed() { return failing > 0 && attempted >= failing; }
 int allocations_attempted() { return attempted; }
-int live_blocks() { return live; }
+int live_blocks() {
+    gx_release_retained_memory();
+    return live;
+}

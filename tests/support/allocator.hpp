@@ -7,5 +7,5 @@ void fail_allocation(int n);
 bool allocation_has_failed();
 // How many allocations were asked for since the last fail_allocation.
 int allocations_attempted();
-// How many blocks have been allocated and not freed.
+// How many blocks have been allocated and not freed, once the calling thread has given back the blocks it keeps.
 int live_blocks();

@@ -1,6 +1,8 @@
 // Reading and writing blobs held in strings.
 #pragma once
 
+#include <algorithm>
+
 #include "support/bytes.hpp"
 #include "support/geometry.hpp"
 #include "support/output.hpp"
@@ -8,6 +10,18 @@
 
 inline std::string stored(owned_geometry& geometry) { return take_blob(vxgeo_cast_to_blob(geometry.get())); }
 inline std::string stored(owned_geometry&& geometry) { return stored(geometry); }
+
+// The blob with every path flagged contiguous and every curve of a path valid, as a damaged blob may flag a path with a
+// curve of one repeated point. Such a path is still joined, so a join that fails has run out of memory.
+inline std::string stored_as_joinable(const char* text) {
+    owned_geometry geometry = geometry_from(text);
+    for (st_geometric_primitive& primitive : primitives_of(*geometry)) {
+        if (primitive.type != VXGEO_PATH) continue;
+        primitive.body.path.contiguous = 1;
+        for (st_curve& curve : curves_of(primitive.body.path)) curve.invalid = 0;
+    }
+    return stored(geometry);
+}
 
 // A blob that does not read fails the test.
 inline owned_geometry read_blob(const std::string& blob) {
@@ -25,38 +39,38 @@ inline std::string refusal_of(const std::string& blob) {
     return codes;
 }
 
-// Each blob made of a first part of the blob's contents either reads without a report, or is refused with one.
+// Each blob made of a first part of the blob's contents either reads silently, or is refused with one report.
 inline void expect_each_cut_is_read_or_refused_once(const std::string& blob) {
     for (size_t size = 0; size < blob.size() - sizeof(uint32_t); ++size) {
         const std::vector<char> cut = exact_copy(blob_of(blob.substr(sizeof(uint32_t), size)));
         owned_geometry geometry;
         int read = 0;
-        const std::string codes = reported_codes([&] { read = vxgeo_cast_from_blob(cut.data(), geometry.get()); });
-        if (read) {
-            EXPECT_EQ(codes, "") << size << " bytes of " << blob;
-        } else {
-            EXPECT_TRUE(!codes.empty() && codes.find(' ') == std::string::npos)
-                << size << " bytes of " << blob << " give " << codes;
-        }
+        const std::string printed = captured_output([&] { read = vxgeo_cast_from_blob(cut.data(), geometry.get()); });
+        EXPECT_EQ(std::ranges::count(printed, '\n'), read ? 0 : 1)
+            << size << " bytes of " << blob << " give " << printed;
     }
 }
 
-// Each damaged copy either reads, and can then be stored, or leaves the geometry empty; the sanitizers see the rest.
+// Each damaged copy either reads silently, and can then be stored, or is refused with one report and leaves the
+// geometry empty; the sanitizers see the rest.
 inline void expect_damage_is_survived(const std::string& blob) {
     using namespace std::string_view_literals;
-    captured_output([&] {
-        for (const std::string& content : damaged_copies(blob.substr(4),
-                                                         "\0\1\3\7\x7F\x80\xF0\xFF"
-                                                         "023ftplhrIHAX"sv)) {
-            const std::vector<char> damaged = exact_copy(blob_of(content));
-            owned_geometry geometry;
-            if (vxgeo_cast_from_blob(damaged.data(), geometry.get())) {
-                stored(geometry);
-            } else {
-                EXPECT_EQ(geometry->primitives, nullptr);
-            }
-            mer envelope;
-            vxgeo_blob_envelope(damaged.data(), &envelope);
+    for (const std::string& content : damaged_copies(blob.substr(4),
+                                                     "\0\1\3\7\x7F\x80\xF0\xFF"
+                                                     "023bcftplhrIHAX"sv)) {
+        const std::vector<char> damaged = exact_copy(blob_of(content));
+        owned_geometry geometry;
+        int read = 0;
+        const std::string printed =
+            captured_output([&] { read = vxgeo_cast_from_blob(damaged.data(), geometry.get()); });
+        if (read) {
+            EXPECT_EQ(printed, "") << content;
+            captured_output([&] { stored(geometry); });
+        } else {
+            EXPECT_EQ(geometry->primitives, nullptr);
+            EXPECT_EQ(std::ranges::count(printed, '\n'), 1) << content << " gives " << printed;
         }
-    });
+        mer envelope;
+        captured_output([&] { vxgeo_blob_envelope(damaged.data(), &envelope); });
+    }
 }

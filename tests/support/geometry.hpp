@@ -15,6 +15,7 @@
 
 #include "geometry/check.hpp"
 #include "geometry/records.hpp"
+#include "support/wkb.hpp"
 #include "vxgeo/runtime.h"
 #include "vxgeo/storage.h"
 #include "vxgeo/text.h"
@@ -24,6 +25,14 @@ inline owned_geometry geometry_from(const std::string& text) {
     owned_geometry geometry;
     EXPECT_EQ(vxgeo_parse_geometry(text.c_str(), geometry.get()), 1) << text;
     return geometry;
+}
+
+// Parses a text that ends too soon, which is refused with a report, that many times.
+inline void refused_parses(int times) {
+    for (int i = 0; i < times; ++i) {
+        owned_geometry unfinished;
+        vxgeo_parse_geometry("Point(1 2", unfinished.get());
+    }
 }
 
 // A coordinate without z.
@@ -96,13 +105,14 @@ inline double total_length(const spatialobject& geometry) {
 }
 
 // Whether a host can use a result as it is: it passes the library's full check and can be written as WKB, under the
-// OGC type that its primitives give it.
+// OGC type that its primitives give it, with rings that other tools accept.
 inline bool is_valid_and_storable(spatialobject& geometry) {
     int valid = 0;
     void* wkb = nullptr;
     uint32_t size = 0, csid = 0;
     const bool stored =
         vxgeo_ogc_derive_type(&geometry, 0) == 1 && vxgeo_ogc_cast_from_geometry(&geometry, &wkb, &size, &csid) == 1;
+    const bool accepted = !has_ring_touching_itself({static_cast<const char*>(wkb), size});
     gx_free(wkb);
-    return stored && vxgeo_check_geometry(geometry, &valid) == 1 && valid == 1;
+    return stored && accepted && vxgeo_check_geometry(geometry, &valid) == 1 && valid == 1;
 }

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sstream>
 #include <string>
+
+#include "runtime/fail.hpp"
 
 // Standard output during the action.
 template <class Action>
@@ -25,3 +28,29 @@ std::string reported_codes(Action action) {
     }
     return codes;
 }
+
+// The host's error callback for as long as it lives, which counts the reports of every thread outside an engine run.
+class counting_host {
+public:
+    counting_host() { gx_fail_set_mxerr(&callback_); }
+    counting_host(const counting_host&) = delete;
+    counting_host& operator=(const counting_host&) = delete;
+    ~counting_host() { gx_fail_set_mxerr(nullptr); }
+
+    // The number of reports that reach the host during the action, whose output is dropped.
+    template <class Action>
+    int reports_during(Action action) {
+        const int before = count_;
+        captured_output(action);
+        return count_ - before;
+    }
+
+private:
+    static int count_number(int32_t*, void* counter) {
+        ++*static_cast<std::atomic<int>*>(counter);
+        return 1;
+    }
+
+    std::atomic<int> count_ = 0;
+    gx_te_callback callback_ = make_callback(count_number, &count_);
+};

@@ -99,6 +99,8 @@ public:
         tol_ = std::max(tol_, vertex.tol);
     }
 
+    double tolerance() const { return tol_; }
+
     mer grown() const {
         mer box{bounds_.xmin, bounds_.ymin, VXGEO_ZNULL, bounds_.xmax, bounds_.ymax, VXGEO_ZNULL};
         gx_te_geo_enlarge_mer(box, tol_);
@@ -116,20 +118,30 @@ mer tolerant_box(std::span<const gx_te_coord> vertices, double tol) {
     return bounds.grown();
 }
 
+// How far apart in x or in y two neighbours may be and still repeat at a tolerance: twice the reach of fuzzy equality,
+// which leaves room for the rounding by which their distance in space can fall below the larger of those two gaps.
+double repeat_reach(double tol) { return 2 * (std::max(tol, fuzzy_floor) + fuzzy_floor); }
+
+// The larger of the gaps in x and in y, which fuzzy equality takes first: a NaN in x gives a NaN, which never repeats.
+double gap_between(const st_coord& a, const st_coord& b) {
+    return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y));
+}
+
 // Drops the vertices that repeat the one kept before them, and gives the box of those left. Along most chains no two
-// neighbours repeat, and one pass then both finds that and takes the box.
+// neighbours come near, and one pass that takes the box and the least gap then shows that nothing repeats.
 mer drop_repeats(gx_te_chain& chain, double tol) {
+    const std::span<gx_te_coord> vertices = coords_of(chain);
+    tolerant_bounds bounds(vertices.front(), tol);
+    double least_gap = infinity;
+    for (size_t k = 1; k < vertices.size(); ++k) {
+        bounds.add(vertices[k]);
+        least_gap = std::min(least_gap, gap_between(vertices[k - 1], vertices[k]));
+    }
+    if (!(least_gap <= repeat_reach(bounds.tolerance()))) return bounds.grown();
+
     const auto repeats = [tol](const gx_te_coord& a, const gx_te_coord& b) {
         return same_fuzzy_point_3d(a, b, std::max({tol, a.tol, b.tol}));
     };
-    const std::span<gx_te_coord> vertices = coords_of(chain);
-    tolerant_bounds bounds(vertices.front(), tol);
-    size_t k = 0;
-    for (; k + 1 < vertices.size() && !repeats(vertices[k], vertices[k + 1]); ++k) bounds.add(vertices[k]);
-    if (k + 1 == vertices.size()) {
-        bounds.add(vertices.back());
-        return bounds.grown();
-    }
     keep_first(chain.coords, drop_near_neighbours(vertices, repeats));
     return tolerant_box(coords_of(chain), tol);
 }
@@ -169,19 +181,24 @@ void gx_te_merge_z(st_coord& a, st_coord& b) {
     }
 }
 
-int gx_te_geo_form_location(gx_te_chain& chain, std::span<const st_coord> points, double end_tol, double vertex_tol) {
-    if (!is_live(chain) || points.empty()) return 1;
-    owned_list<gx_te_coord> vertices;
-    if (!vertices.resize_uninitialised(points.size())) return report.engine_memory();
-
-    const double tol = interior_tolerance(chain.type, end_tol, vertex_tol);
+void gx_te_geo_locate_vertices(chain_type type, std::span<const st_coord> points, std::span<gx_te_coord> vertices,
+                               double end_tol, double vertex_tol) {
+    if (points.empty()) return;
+    const double tol = interior_tolerance(type, end_tol, vertex_tol);
     std::ranges::transform(points, vertices.begin(), [tol](const st_coord& p) { return gx_te_coord{p, tol}; });
-    if (chain.type == chain_type::path && points.size() > 2 &&
+    if (type == chain_type::path && points.size() > 2 &&
         same_fuzzy_point(points.front(), points.back(), engine_tolerance)) {
         vertices.back() = vertices.front();  // a ring has no ends
     } else {
         vertices.front().tol = vertices.back().tol = end_tol;
     }
+}
+
+int gx_te_geo_form_location(gx_te_chain& chain, std::span<const st_coord> points, double end_tol, double vertex_tol) {
+    if (!is_live(chain) || points.empty()) return 1;
+    owned_list<gx_te_coord> vertices;
+    if (!vertices.resize_uninitialised(points.size())) return report.engine_memory();
+    gx_te_geo_locate_vertices(chain.type, points, vertices.span(), end_tol, vertex_tol);
     chain.coords = vertices.release();
     return gx_te_cluster_clean_points(chain, true, engine_tolerance);
 }

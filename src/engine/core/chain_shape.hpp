@@ -43,6 +43,10 @@ void gx_te_merge_z(st_coord& a, st_coord& b);
 // Gives a chain without coordinates these points, each with the tolerance due to its place, closes a nearly closed
 // path exactly, and cleans the chain, which also sets its mer.
 int gx_te_geo_form_location(gx_te_chain& chain, std::span<const st_coord> points, double end_tol, double vertex_tol);
+// The vertices that gx_te_geo_form_location gives a chain of the type before it cleans it, written to `vertices`, which
+// has room for as many as there are points.
+void gx_te_geo_locate_vertices(chain_type type, std::span<const st_coord> points, std::span<gx_te_coord> vertices,
+                               double end_tol, double vertex_tol);
 
 // Readies points for gx_te_geo_form_location: thins those of a line in place (the span shrinks), finds an arc's
 // radius or makes a flat arc a line, and marks the chain invalid when their number does not suit its type.

@@ -31,6 +31,12 @@ constexpr void gx_te_parent_flag_clear(gx_te_parent& parent, uint32_t flags) {
     parent.word &= ~(flags & GX_TE_PARENT_FLAGS);
 }
 
+// Whether the record is a surface that covers its side, not one that only borders it.
+constexpr bool covers_its_side(const gx_te_parent& parent) {
+    return gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE) &&
+           !gx_te_parent_flag_test(parent, GX_TE_PARENT_BOUNDARY);
+}
+
 // How many records this one stands for.
 constexpr uint32_t merged_count(const gx_te_parent& parent) {
     return std::max(parent.word >> GX_TE_PARENT_COUNT_SHIFT, 1u);

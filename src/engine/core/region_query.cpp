@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "cogo/orientation.hpp"
 #include "cogo/ring.hpp"
 #include "cogo/segment.hpp"
 #include "cogo/tolerance.hpp"
@@ -117,9 +118,86 @@ double offset_from_bent_ring(const st_coord& point, std::span<const ring_bend> b
     return bent && is_beside ? cross(point - from, to - from) / norm(to - from) : 0;
 }
 
+// The parents of the input that a ring bounds; empty for a ring of no input.
+std::span<const gx_te_parent> owners_of(const gx_te_chain& ring) {
+    return parents_in(count_of(ring.right) > 0 ? ring.right : ring.left);
+}
+
+// Where a direction out of a node lies as one turns counterclockwise from a reference direction out of it.
+enum class turn_class { same, first_half, opposite, second_half };
+
+// Two points on one line through the node, compared exactly.
+bool lie_on_one_side(const st_coord& node, const st_coord& a, const st_coord& b) {
+    return compare_values(a.x, node.x) == compare_values(b.x, node.x) &&
+           compare_values(a.y, node.y) == compare_values(b.y, node.y);
+}
+
+turn_class turn_class_of(const st_coord& node, const st_coord& reference, const st_coord& toward) {
+    const int turn = exact_turn(node, reference, toward);
+    if (turn != 0) return turn > 0 ? turn_class::first_half : turn_class::second_half;
+    return lie_on_one_side(node, reference, toward) ? turn_class::same : turn_class::opposite;
+}
+
+// Whether the direction towards `a` comes before that towards `b`, turning counterclockwise round the node from the
+// reference; nothing when the two are one direction.
+std::optional<bool> comes_first(const st_coord& node, const st_coord& reference, const st_coord& a, const st_coord& b) {
+    const turn_class class_a = turn_class_of(node, reference, a), class_b = turn_class_of(node, reference, b);
+    if (class_a != class_b) return class_a < class_b;
+    const int turn = exact_turn(node, a, b);
+    if (turn == 0 || class_a == turn_class::same || class_a == turn_class::opposite) return std::nullopt;
+    return turn > 0;
+}
+
+// An edge as it leaves a node: the vertex it runs to, and its side that lies clockwise of it there.
+struct edge_leaving {
+    st_coord toward;
+    const nlst* clockwise_side;
+};
+
+std::optional<edge_leaving> leaving_at(const gx_te_chain& chain, const st_coord& node, bool at_start) {
+    const std::span<const gx_te_coord> vertices = coords_of(chain);
+    if (vertices.size() < 2) return std::nullopt;
+    const st_coord toward = at_start ? vertices[1] : vertices[vertices.size() - 2];
+    if (same_xy(toward, node)) return std::nullopt;
+    return edge_leaving{toward, at_start ? chain.right : chain.left};
+}
+
+bool covers_side(const nlst* side, const gx_te_parent& source) {
+    return std::ranges::any_of(parents_in(side), [&](const gx_te_parent& parent) {
+        return same_source(parent, source) && covers_its_side(parent);
+    });
+}
+
+// Whether the source covers what lies just clockwise of the direction towards `toward` out of the node, as its edges
+// that end there show. Those that it covers on one side only bound it, and the first of them counterclockwise tells.
+// Nothing unless two of them end there, or when one leaves the node the way asked about.
+std::optional<bool> covers_beside(std::span<const int32_t> rows, const nlst* chains, const gx_te_parent& source,
+                                  const st_coord& node, const st_coord& toward) {
+    std::optional<edge_leaving> first;
+    int bounding = 0;
+    for (const int32_t row : rows) {
+        const gx_te_chain& edge = chain_at(chains, row);
+        if (!is_live(edge) || covers_side(edge.left, source) == covers_side(edge.right, source)) continue;
+        if (!is_straight(edge)) return std::nullopt;
+        const std::span<const gx_te_coord> vertices = coords_of(edge);
+        for (const bool at_start : {true, false}) {
+            if (!same_xy(at_start ? vertices.front() : vertices.back(), node)) continue;
+            const std::optional<edge_leaving> leaving = leaving_at(edge, node, at_start);
+            if (!leaving) return std::nullopt;
+            ++bounding;
+            const std::optional<bool> earlier =
+                first ? comes_first(node, toward, leaving->toward, first->toward) : std::optional<bool>{true};
+            if (!earlier || turn_class_of(node, toward, leaving->toward) == turn_class::same) return std::nullopt;
+            if (*earlier) first = leaving;
+        }
+    }
+    if (bounding < 2) return std::nullopt;
+    return covers_side(first->clockwise_side, source);
+}
+
 // Whether noding has merged the chain with an edge of the ring's input.
 bool shares_a_source(const gx_te_chain& chain, const gx_te_chain& ring) {
-    const std::span<const gx_te_parent> owners = parents_in(count_of(ring.right) > 0 ? ring.right : ring.left);
+    const std::span<const gx_te_parent> owners = owners_of(ring);
     const auto is_owner = [&](const gx_te_parent& parent) { return same_source(parent, owners.front()); };
     return owners.empty() || std::ranges::any_of(parents_in(chain.right), is_owner) ||
            std::ranges::any_of(parents_in(chain.left), is_owner);
@@ -305,10 +383,38 @@ private:
         return furthest;
     }
 
+    // Whether the ring's input covers the chain, as the noded edges of that input at the chain's ends show. The
+    // chain meets no edge but at its ends, so it lies in one sector there, bounded by two of the input's edges.
+    std::optional<bool> covered_at_ends(const gx_te_chain& ring) {
+        const std::span<const gx_te_parent> owners = owners_of(ring);
+        const std::span<const gx_te_coord> vertices = coords_of(*query_.chain);
+        if (owners.empty() || !is_straight(*query_.chain) || vertices.size() < 2) return std::nullopt;
+        const std::optional<bool> single = index_.has_one_exterior(owners.front());
+        if (!single) out_of_memory_ = true;
+        if (!single.value_or(false)) return std::nullopt;
+        std::optional<bool> covered;
+        for (const bool at_start : {true, false}) {
+            const st_coord& node = at_start ? vertices.front() : vertices.back();
+            const std::optional<edge_leaving> leaving = leaving_at(*query_.chain, node, at_start);
+            const std::optional<std::span<const int32_t>> rows = index_.edges_ending_at(node);
+            if (!rows) out_of_memory_ = true;
+            if (!leaving || !rows) continue;
+            const std::optional<bool> found =
+                covers_beside(*rows, index_.chains(), owners.front(), node, leaving->toward);
+            if (found && covered && *found != *covered) return std::nullopt;
+            if (found) covered = found;
+        }
+        return covered;
+    }
+
     // A chain can keep within the tolerance of a ring and still be too far from it to have been merged. The sliver
     // between them is then a face, and the chain has a side: that of its part furthest from the ring.
     region_relation relation_of_near_miss(const gx_te_chain& ring) {
         if (points_.size() < 2) return region_relation::on_edge;
+        if (const std::optional<bool> covered = covered_at_ends(ring)) {
+            const bool inside = *covered != (ring.type == chain_type::island);
+            return inside ? region_relation::inside : region_relation::outside;
+        }
         const double offset = furthest_offset_from(ring);
         if (std::fabs(offset) > least_telling_offset_at(points_.front()) && std::fabs(offset) < tolerance_) {
             return offset > 0 ? region_relation::inside : region_relation::outside;
@@ -316,9 +422,6 @@ private:
         for (const double fraction : near_miss_fractions) {
             for (size_t i = 1; i < points_.size(); ++i) {
                 const st_coord probe = halfway(points_[i - 1], points_[i]);
-                // Within its own rounding a probe falls on either side by chance, and two probes of one chain may
-                // then put it on both.
-                if (fraction * tolerance_ <= halfway_rounding_at(probe)) continue;
                 const region_relation relation =
                     locate_in_ring(probe, vertices_for(probe, ring), fraction * tolerance_);
                 if (relation == region_relation::inside || relation == region_relation::outside) return relation;
@@ -452,7 +555,7 @@ bool region_index::list_folded_sources() {
 }
 
 bool region_index::bounds_an_area(const gx_te_chain& ring) const {
-    const std::span<const gx_te_parent> owners = parents_in(count_of(ring.right) > 0 ? ring.right : ring.left);
+    const std::span<const gx_te_parent> owners = owners_of(ring);
     return owners.empty() || !std::ranges::binary_search(folded_sources_.span(), owners.front(), source_before);
 }
 
@@ -473,16 +576,52 @@ bool region_index::list_edge_ends() {
     for (const gx_te_chain& chain : chains_after_sentinel(chains_)) {
         if (!is_live(chain) || !is_straight(chain) || coords_of(chain).empty()) continue;
         for (const gx_te_coord& end : {coords_of(chain).front(), coords_of(chain).back()}) {
-            if (!edge_ends_.append({chain.pid, end.x, end.y})) return false;
+            if (!edge_ends_.append({end.x, end.y, static_cast<int32_t>(&chain - chains_of(chains_).data())})) {
+                return false;
+            }
         }
     }
     sort_stably(edge_ends_.span(), std::less<>());
     return true;
 }
 
-std::optional<bool> region_index::has_edge_ending_at(int32_t pid, const st_coord& point) {
+std::optional<std::span<const int32_t>> region_index::edges_ending_at(const st_coord& point) {
     if (!edge_ends_.get() && !list_edge_ends()) return std::nullopt;
-    return std::binary_search(edge_ends_.begin(), edge_ends_.end(), edge_end{pid, point.x, point.y});
+    const std::span<const edge_end> ends = edge_ends_.span();
+    const std::pair key{point.x, point.y};
+    const auto first = std::lower_bound(ends.begin(), ends.end(), key, [](const edge_end& end, const auto& at) {
+        return std::pair{end.x, end.y} < at;
+    });
+    const auto last = std::upper_bound(first, ends.end(), key, [](const auto& at, const edge_end& end) {
+        return at < std::pair{end.x, end.y};
+    });
+    found_ends_.clear();
+    for (auto end = first; end != last; ++end) {
+        // A closed chain ends at the point twice.
+        const bool repeated = !found_ends_.empty() && found_ends_.back() == end->row;
+        if (!repeated && !found_ends_.append(end->row)) return std::nullopt;
+    }
+    return found_ends_.span();
+}
+
+std::optional<bool> region_index::has_one_exterior(const gx_te_parent& source) {
+    if (!exterior_sources_.get()) {
+        if (!exterior_sources_.reserve(1)) return std::nullopt;
+        for (const gx_te_chain& ring : chains_after_sentinel(chains_)) {
+            if (ring.type != chain_type::region || owners_of(ring).empty()) continue;
+            if (!exterior_sources_.append(owners_of(ring).front())) return std::nullopt;
+        }
+        sort_stably(exterior_sources_.span(), source_before);
+    }
+    const std::span<const gx_te_parent> sources = exterior_sources_.span();
+    const auto [first, last] = std::equal_range(sources.begin(), sources.end(), source, source_before);
+    return last - first == 1;
+}
+
+std::optional<bool> region_index::has_edge_ending_at(int32_t pid, const st_coord& point) {
+    const std::optional<std::span<const int32_t>> rows = edges_ending_at(point);
+    if (!rows) return std::nullopt;
+    return std::ranges::any_of(*rows, [&](int32_t row) { return chain_at(chains_, row).pid == pid; });
 }
 
 int gx_te_walk_chain_overlay_reg(gx_te_overlay_query& query, region_index& regions) {

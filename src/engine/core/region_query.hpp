@@ -1,9 +1,12 @@
 // Which input polygons cover a point, a chain or a face?
 //
 // Besides its edges, each ring of an input polygon stays in the chain list whole, as a region (exterior) or an island
-// (hole). Once the chains are noded, whatever is asked about lies wholly inside, outside or along each such ring, so
-// its first point that is clear of the ring decides. The rings are visited from small to large, which meets a hole
-// before its exterior; each hole that holds the query then cancels one exterior of the same input.
+// (hole). Noding cuts the edges but never these rings, so whatever is asked about lies inside, outside or along each
+// ring only to within the tolerance by which its edges moved: its first point that is clear of the ring by more than
+// that decides. A chain that only nearly follows the ring has no such point; where it ends at a node of that input's
+// noded edges, the sector between them that it leaves by decides, turned exactly, and otherwise it is looked at again
+// nearer to the ring. The rings are visited from small to large, which meets a hole before its exterior; each hole
+// that holds the query then cancels one exterior of the same input.
 #pragma once
 
 #include <compare>
@@ -32,8 +35,15 @@ public:
     // Replaces `rows` by those of the mode's rings whose mer meets the box, last row first. False without memory.
     [[nodiscard]] bool find(region_mode mode, const box2d& box, scratch_list<uint32_t>& rows);
 
+    // Whether the input has a single exterior ring, whose edges' parents then show all that it covers; nothing
+    // without memory.
+    std::optional<bool> has_one_exterior(const gx_te_parent& source);
+
     // Whether an edge of that input ends at the point; nothing without memory.
     std::optional<bool> has_edge_ending_at(int32_t pid, const st_coord& point);
+    // The rows of the straight chains that were live when first asked and have an end exactly at the point; nothing
+    // without memory. Good until the next call.
+    std::optional<std::span<const int32_t>> edges_ending_at(const st_coord& point);
 
     // The rings' point tests.
     ring_locator& locator() { return locator_; }
@@ -49,14 +59,16 @@ private:
     bool bounds_an_area(const gx_te_chain& ring) const;
 
     struct edge_end {
-        int32_t pid;
         double x, y;
+        int32_t row;
         auto operator<=>(const edge_end&) const = default;
     };
     bool list_edge_ends();
 
     nlst* chains_;
     owned_list<edge_end> edge_ends_;  // sorted
+    scratch_list<int32_t> found_ends_;
+    owned_list<gx_te_parent> exterior_sources_;  // sorted
     // The sources that live edges have as spikes and never as a surface, sorted. Listed before any query has lent a
     // chain the parents of a ring, or a builder has cleared some.
     owned_list<gx_te_parent> folded_sources_;

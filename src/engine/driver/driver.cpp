@@ -1,6 +1,7 @@
 // One run of the engine from packs to results, and the shorter ways for a host to ask for one.
 #include "engine/core/chain.hpp"
 #include "engine/core/events.hpp"
+#include "engine/driver/frame.hpp"
 #include "engine/driver/postprocess.hpp"
 #include "geometry/check.hpp"
 #include "geometry/records.hpp"
@@ -28,6 +29,12 @@ bool assemble(nlst* chains, gx_te_rules& rules) {
     return assembled;
 }
 
+bool run_stages_of(nlst* packs, gx_te_rules& rules) {
+    owned_chain_list chains;
+    return gx_te_geo_chain_list_init(&chains.slot(), rules.chain_list_size) &&
+           encode_inputs(packs, rules, chains.get()) && assemble(chains.get(), rules);
+}
+
 int run_into_list(uint32_t primary, nlst* packs, nlst** output) {
     gx_te_func_output target;
     gx_te_rules rules;
@@ -37,7 +44,9 @@ int run_into_list(uint32_t primary, nlst* packs, nlst** output) {
 
 bool are_usable_together(std::span<const spatialobject> geometries) {
     return std::ranges::all_of(geometries, [&](const spatialobject& geometry) {
-        if (!has_primitives(&geometry) || !vxgeo_quick_check_geometry(geometry)) return false;
+        const bool usable =
+            has_primitives(&geometry) && vxgeo_quick_check_geometry(geometry) && has_finite_coordinates(geometry);
+        if (!usable) return false;
         return geometry.csid == geometries.front().csid || report.engine_fault("gx_te_func_abstract_bygeomlist");
     });
 }
@@ -58,14 +67,11 @@ int gx_te_func_abstract(nlst* packs, gx_te_rules* rules) {
     if (count_of(packs) == 0) return 1;
 
     const scoped_forwarding forwarding(&rules->error);
-    owned_chain_list chains;
     return gx_te_rules_verify(rules) && announce(*rules, GX_TE_EVENT_RUN_START) &&
-           gx_te_geo_chain_list_init(&chains.slot(), rules->chain_list_size) &&
-           encode_inputs(packs, *rules, chains.get()) && assemble(chains.get(), *rules) &&
-           announce(*rules, GX_TE_EVENT_RUN_END);
+           run_in_frame(packs, *rules, run_stages_of) && announce(*rules, GX_TE_EVENT_RUN_END);
 }
 
-void gx_te_fail_set_mxerr(gx_te_rules* rules) { gx_fail_set_mxerr(rules ? &rules->error : nullptr); }
+void gx_te_fail_set_mxerr(gx_te_rules* rules) { forward_to_run(rules ? &rules->error : nullptr); }
 
 int gx_te_operator(uint32_t primary, nlst* packs, const gx_te_callback callbacks[GX_TE_CALLBACKS],
                    const int32_t* topology) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr size_t max_chain_points = 0xffffff;
-
 bool has_usable_count(std::span<const st_coord> points, size_t least) {
     return points.size() >= least && points.size() <= max_chain_points;
 }

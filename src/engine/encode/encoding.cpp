@@ -79,8 +79,8 @@ int copy_path_vertices(st_path& path, point_buffer& points) {
     if (curves.empty() || cannot_be_joined(path)) return 1;
     // Joined anew, because a writer may have reversed the cached vertices.
     if (vxgeo_path(&path)) return points.append_all(elements<st_coord>(path.vertices));
-    // Sound curves that meet can only fail to be joined for want of memory.
-    return !path.contiguous || !std::ranges::all_of(curves, is_usable_curve);
+    // A join that failed for want of memory leaves the path joinable, and the run cannot go on without it.
+    return cannot_be_joined(path);
 }
 
 int gx_te_encode_chain_load(gx_te_encode& encode, gx_te_chain& chain) {

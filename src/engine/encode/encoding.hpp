@@ -16,6 +16,9 @@ inline constexpr reporter encode_report{"gx_te_form_chains"};
 // An encoder's own copy of some vertices, which it may reverse and thin.
 using point_buffer = scratch_list<st_coord, 64>;
 
+// The most vertices that one chain may have.
+inline constexpr size_t max_chain_points = 0xffffff;
+
 enum class ring_kind { exterior, hole, lines };
 
 struct gx_te_encode {

@@ -62,17 +62,6 @@ int32_t gx_te_encode_check_geom(gx_te_rules& rules, const spatialobject* geometr
     return GX_TE_STATUS_OK;
 }
 
-// Whether every vertex is a number and lies within the plane that the engine can order and compute in. A vertex that
-// is no number need not show in an envelope.
-bool is_within_reach(const spatialobject& geometry) {
-    const auto is_near = [](const st_coord& p) { return std::fabs(p.x) <= far_away && std::fabs(p.y) <= far_away; };
-    return std::ranges::all_of(primitives_of(geometry), [&](st_geometric_primitive& primitive) {
-        if (primitive.type == VXGEO_POINT) return is_unset(primitive.llb) || is_near(primitive.body.point.coord);
-        return for_each_curve(
-            primitive, [&](const st_curve& curve) { return std::ranges::all_of(ready_vertices(curve), is_near); });
-    });
-}
-
 // Also raises the dimension of the primitive's operand.
 int32_t gx_te_encode_check_topology(gx_te_rules& rules, const st_geometric_primitive& primitive, int32_t side_id) {
     const uint32_t dimension = dimension_of(primitive);
@@ -251,6 +240,15 @@ bool choose_working_geometry(const input_feature& feature, feature_context& cont
     if (is_active_clip(feature.clip) && !(make_copy() && gx_te_encode_clipping(rules, *copy, *feature.clip))) {
         return false;
     }
+    if (feature.window) {
+        owned_geometry within;
+        bool changed = false;
+        if (!copy_within_window(*working, *feature.window, within, changed)) return false;
+        if (changed) {
+            copy = std::move(within);
+            working = copy.get();
+        }
+    }
     if (!find_holes_to_dissolve(*working, rules, context.dissolve_holes)) return false;
     const bool repairs = feature.keys.filter.drop[GX_TE_DROP_OPEN_HOLES] != 0;
     return !(context.dissolve_holes || repairs || passes_features_on(rules.primary)) || make_copy();
@@ -263,6 +261,15 @@ bool install_buffer_width(gx_te_rules& rules, const gx_te_keys& keys) {
 }
 
 }  // namespace
+
+bool is_within_reach(const spatialobject& geometry) {
+    const auto is_near = [](const st_coord& p) { return std::fabs(p.x) <= far_away && std::fabs(p.y) <= far_away; };
+    return std::ranges::all_of(primitives_of(geometry), [&](st_geometric_primitive& primitive) {
+        if (primitive.type == VXGEO_POINT) return is_unset(primitive.llb) || is_near(primitive.body.point.coord);
+        return for_each_curve(
+            primitive, [&](const st_curve& curve) { return std::ranges::all_of(ready_vertices(curve), is_near); });
+    });
+}
 
 bool append_prepared_copy(const st_geometric_primitive& primitive, spatialobject& geometry) {
     if (!vxgeo_util_append_primitive_to_list(primitive, geometry.primitives)) return false;

@@ -13,10 +13,11 @@ namespace {
 
 // Encodes `geometry` in the pack's name.
 int encode_pack(gx_te_pack& pack, spatialobject* geometry, gx_te_rules& rules, nlst* chains,
-                point_buffer_batch& point_buffers) {
+                point_buffer_batch& point_buffers, const result_window* window = nullptr) {
     int32_t status;
-    const int done =
-        encode_input_feature({geometry, pack.keys, pack.extra, &pack.clip}, rules, chains, point_buffers, status);
+    input_feature feature{geometry, pack.keys, pack.extra, &pack.clip};
+    feature.window = window;
+    const int done = encode_input_feature(feature, rules, chains, point_buffers, status);
     if (pack.free_after == 1 && geometry_of(pack)) vxgeo_free_geometry(geometry_of(pack));
     return done;
 }
@@ -103,8 +104,12 @@ int gx_te_chains_from_object_list(nlst* packs, gx_te_rules* rules, gx_te_chain_l
     }
     if (!make_room(chains, sizeof(gx_te_chain), primitives)) return encode_report.engine_memory();
     point_buffer_batch point_buffers;
-    for (gx_te_pack& pack : elements<gx_te_pack>(packs)) {
-        if (!encode_pack(pack, geometry_of(pack), *rules, chains, point_buffers)) return 0;
+    const std::span<gx_te_pack> all = elements<gx_te_pack>(packs);
+    result_windows windows(all, *rules);
+    for (size_t row = 0; row < all.size(); ++row) {
+        spatialobject* geometry = geometry_of(all[row]);
+        const result_window* window = geometry && may_give_way(*geometry) ? windows.window_of(row) : nullptr;
+        if (!encode_pack(all[row], geometry, *rules, chains, point_buffers, window)) return 0;
     }
     return point_buffers.settle(*rules, chains);
 }

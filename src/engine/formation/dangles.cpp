@@ -32,7 +32,7 @@ int gx_te_prune_poly(const gx_te_poly& ring, nlst* chains, int32_t& first) {
     gx_te_que dangles;
     const bool walked = walk_ring(ring, chains, [&](const gx_te_walk_item& step) {
         gx_te_chain& chain = *step.chain;
-        if (is_two_sided(chain)) {
+        if (is_two_sided(chain) && !is_folded_edge(chain)) {
             chain.polyl = no_poly;
             return gx_te_que_push(gx_te_que_node_int(chain.id), dangles);
         }

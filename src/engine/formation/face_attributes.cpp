@@ -59,10 +59,7 @@ bool is_target_line(const gx_te_chain& chain, uint32_t primary) {
 }
 
 int32_t covering_surfaces(const nlst* parents) {
-    return static_cast<int32_t>(std::ranges::count_if(parents_in(parents), [](const gx_te_parent& parent) {
-        return gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE) &&
-               !gx_te_parent_flag_test(parent, GX_TE_PARENT_BOUNDARY);
-    }));
+    return static_cast<int32_t>(std::ranges::count_if(parents_in(parents), covers_its_side));
 }
 
 bool count_parents(gx_te_poly& ring, face_walk& walk) {

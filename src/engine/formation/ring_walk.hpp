@@ -32,6 +32,15 @@ struct gx_te_walk_item {
 // Whether one ring passes the chain on both sides: a dangle or a bridge.
 constexpr bool is_two_sided(const gx_te_chain& chain) { return chain.polyl == chain.polyr; }
 
+// Whether the chain is edges of a polygon folded onto each other, and no line: a dangle made of it bounds no area and
+// is no part of a linear result.
+inline bool is_folded_edge(const gx_te_chain& chain) {
+    const auto count = [&](uint32_t flags) {
+        return gx_te_parents_count_flagged(chain.left, flags) + gx_te_parents_count_flagged(chain.right, flags);
+    };
+    return count(GX_TE_PARENT_SPIKE) > 0 && count(GX_TE_PARENT_LINEAR) == 0;
+}
+
 // The side of the chain that belongs to the ring; the right one when both do.
 constexpr chain_side side_facing(const gx_te_chain& chain, const gx_te_poly& ring) {
     return chain.polyr == ring.id ? chain_side::right : chain_side::left;

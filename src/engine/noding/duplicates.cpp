@@ -106,43 +106,96 @@ bool carries_another_source(chain_sides one, chain_sides other, const gx_te_pare
                                [&](const nlst* side) { return std::ranges::any_of(parents_in(side), is_another); });
 }
 
-// Notes the sources that lie only left of one chain and only right of the other, so that no border of theirs is left
-// there and the regions tell whether the input covers both sides or neither. That is so for a hole that another ring
-// of the same input fills, and for as many edges of one input run each way along the chain: the two edges of a tip
-// narrower than the tolerance, say, each of which has the input on the side of the sliver between them. The records
-// cannot tell those from two polygons of the input that share an edge; where no other input lies along the chain
-// the border is kept, since an edge with the input on both sides is dropped all the same, but along another input's
-// edge the side that the tip claims would count against that input's face.
-bool note_borderless_sources(chain_sides one, chain_sides other, scratch_list<gx_te_parent>& borderless) {
+// Notes the sources that lie only left of one chain and only right of the other where one is a hole that another ring
+// of the same input fills, so that no border of theirs is left there and the regions tell whether the input covers
+// both sides or neither.
+bool note_filled_holes(chain_sides one, chain_sides other, scratch_list<gx_te_parent>& borderless) {
     for (const gx_te_parent& on_left : parents_in(one.left)) {
         const gx_te_parent* const on_right = find_source(other.right, on_left);
         if (!on_right || find_source(one.right, on_left) || find_source(other.left, on_left)) continue;
         const bool one_hole =
             gx_te_parent_flag_test(on_left, GX_TE_PARENT_HOLE) != gx_te_parent_flag_test(*on_right, GX_TE_PARENT_HOLE);
-        const bool edges_cancel =
-            merged_count(on_left) == merged_count(*on_right) && carries_another_source(one, other, on_left);
-        if ((one_hole || edges_cancel) && !borderless.append(on_left)) return false;
+        if (one_hole && !borderless.append(on_left)) return false;
     }
     return true;
 }
 
+// Notes the polygon sources that the merged chain has on both sides in equal number, as it has where as many edges of
+// one input run each way along it: the two edges of a tip narrower than the tolerance, say, each of which has the
+// input on the side of the sliver between them, merged with each other and with another input's edge in any order.
+// The records cannot tell those from two polygons of the input that share an edge; where no other input lies along
+// the chain the border is kept, since an edge with the input on both sides is dropped all the same, but along another
+// input's edge the side that the tip claims would count against that input's face.
+bool note_cancelling_edges(chain_sides merged, scratch_list<gx_te_parent>& borderless) {
+    constexpr uint32_t not_an_edge = GX_TE_PARENT_LINEAR | GX_TE_PARENT_SPIKE;
+    const auto is_polygon_edge = [](const gx_te_parent& parent) {
+        return gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE) && !gx_te_parent_flag_test(parent, not_an_edge);
+    };
+    for (const gx_te_parent& on_left : parents_in(merged.left)) {
+        const gx_te_parent* const on_right = find_source(merged.right, on_left);
+        if (!on_right || !is_polygon_edge(on_left) || !is_polygon_edge(*on_right)) continue;
+        const bool cancel = merged_count(on_left) == merged_count(*on_right) &&
+                            gx_te_parent_flag_test(on_left, GX_TE_PARENT_HOLE) ==
+                                gx_te_parent_flag_test(*on_right, GX_TE_PARENT_HOLE) &&
+                            carries_another_source(merged, merged, on_left);
+        if (cancel && !borderless.append(on_left)) return false;
+    }
+    return true;
+}
+
+bool append_as_boundary(std::span<const gx_te_parent> parents, nlst*& side) {
+    for (gx_te_parent parent : parents) {
+        if (!gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE)) continue;
+        gx_te_parent_flag_set(parent, GX_TE_PARENT_BOUNDARY);
+        if (!append(side, parent)) return false;
+    }
+    return true;
+}
+
+// Surfaces that only share a border still intersect in it, so each is noted, as a boundary, on the other side too.
+bool mirror_surfaces(chain_sides chain) {
+    const uint32_t right_count = count_of(chain.right);
+    if (!append_as_boundary(parents_in(chain.left), chain.right) ||
+        !append_as_boundary(parents_in(chain.right).first(right_count), chain.left)) {
+        return false;
+    }
+    gx_te_parents_compress(chain.left);
+    gx_te_parents_compress(chain.right);
+    return true;
+}
+
+bool mirror_surfaces(gx_te_chain& chain) { return mirror_surfaces({chain.left, chain.right}); }
+
+// Takes off the notes that a surface only borders a side, and answers whether there were any.
+bool drop_border_notes(std::initializer_list<nlst*> sides) {
+    bool dropped = false;
+    for (nlst* side : sides) {
+        dropped = dropped || gx_te_parents_count_flagged(side, GX_TE_PARENT_BOUNDARY) > 0;
+        gx_te_parents_drop_flagged(side, GX_TE_PARENT_BOUNDARY);
+    }
+    return dropped;
+}
+
+// A note that a surface borders a side is no edge of it that runs that way, so the notes are set aside while the edges
+// are counted, and made again from the sources that are left.
 int gx_te_duplicates_merge_sides(chain_sides survivor, chain_sides victim, bool& dropped_a_border) {
+    const bool noted_borders = drop_border_notes({survivor.left, survivor.right, victim.left, victim.right});
     for (nlst* list : {survivor.left, survivor.right, victim.left, victim.right}) gx_te_parents_compress(list);
     scratch_list<gx_te_parent> borderless;
-    if (!note_borderless_sources(survivor, victim, borderless) ||
-        !note_borderless_sources(victim, survivor, borderless) ||
+    if (!note_filled_holes(survivor, victim, borderless) || !note_filled_holes(victim, survivor, borderless) ||
         !gx_te_merge_parents_lists(survivor.left, victim.left) ||
         !gx_te_merge_parents_lists(survivor.right, victim.right)) {
         return 0;
     }
+    for (nlst* list : {survivor.left, survivor.right}) gx_te_parents_compress(list);
+    if (!note_cancelling_edges(survivor, borderless)) return 0;
     dropped_a_border = !borderless.empty();
     for (nlst* list : {survivor.left, survivor.right}) {
-        gx_te_parents_compress(list);
         for (const gx_te_parent& dropped : borderless) {
             remove_where<gx_te_parent>(list, [&](const gx_te_parent& parent) { return same_source(parent, dropped); });
         }
     }
-    return 1;
+    return !noted_borders || mirror_surfaces(survivor);
 }
 
 bool run_opposite_ways(gx_te_chain& a, gx_te_chain& b) {
@@ -161,27 +214,6 @@ int gx_te_duplicates_merge_parents(gx_te_chain& victim, gx_te_chain& survivor, b
     return run_opposite_ways(survivor, victim)
                ? gx_te_duplicates_merge_sides(kept, {victim.right, victim.left}, dropped_a_border)
                : gx_te_duplicates_merge_sides(kept, {victim.left, victim.right}, dropped_a_border);
-}
-
-bool append_as_boundary(std::span<const gx_te_parent> parents, nlst*& side) {
-    for (gx_te_parent parent : parents) {
-        if (!gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE)) continue;
-        gx_te_parent_flag_set(parent, GX_TE_PARENT_BOUNDARY);
-        if (!append(side, parent)) return false;
-    }
-    return true;
-}
-
-// Surfaces that only share a border still intersect in it, so each is noted, as a boundary, on the other side too.
-bool mirror_surfaces(gx_te_chain& chain) {
-    const uint32_t right_count = count_of(chain.right);
-    if (!append_as_boundary(parents_in(chain.left), chain.right) ||
-        !append_as_boundary(parents_in(chain.right).first(right_count), chain.left)) {
-        return false;
-    }
-    gx_te_parents_compress(chain.left);
-    gx_te_parents_compress(chain.right);
-    return true;
 }
 
 // Where the edge of a hole and that of another polygon of the same input that fills it become one chain, the input lies

@@ -1,4 +1,6 @@
 // Merging two chains that describe the same primitive: one survives with the parents of both, the other is DELETED.
+// Where edges of one polygon input run both ways along the merged chain, as the two edges of a tip narrower than the
+// tolerance do, they cancel, and the survivor keeps no border of that input.
 // Each operation answers 1, or 0 after a report.
 #pragma once
 

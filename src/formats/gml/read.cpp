@@ -7,6 +7,7 @@
 #include "formats/number_text.hpp"
 #include "geometry/records.hpp"
 #include "runtime/ascii.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/report.hpp"
 #include "vxgeo/gml.h"
 #include "vxgeo/text.h"
@@ -46,10 +47,12 @@ bool gx_xml_number_check(std::string_view field) {
     return points <= 1 && marks <= 1;
 }
 
+// A number too large for a double is refused, as the text language refuses it: no geometry can use an infinity.
 bool parse_field(std::string_view field, double& value) {
     const auto number = gx_xml_number_check(field) ? leading_number(field) : std::nullopt;
-    value = number.value_or(value);
-    return number.has_value();
+    if (!number || !std::isfinite(*number)) return false;
+    value = *number;
+    return true;
 }
 
 // "x", "x,y" or "x,y,z"; an empty z is none.
@@ -144,7 +147,10 @@ bool cast_coordinates(const gx_xml_element& element, spatialobject& geometry, st
 bool cast_text_geometry(const char* text, spatialobject& geometry, int& result) {
     if (!text) return stop_with(GX_XML_NO_INPUT, result);
     owned_geometry parsed;
-    if (!vxgeo_parse_geometry(text, parsed.get())) return stop_with(GX_XML_UNKNOWN_SEQUENCE, result);
+    const allocation_watch memory;
+    if (!vxgeo_parse_geometry(text, parsed.get())) {
+        return !memory.saw_failure() && stop_with(GX_XML_UNKNOWN_SEQUENCE, result);
+    }
     if (!has_primitives(&geometry)) {
         std::swap(geometry, *parsed);
         return true;

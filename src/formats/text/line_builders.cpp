@@ -15,7 +15,10 @@ int32_t curve_kind_of(int token) {
     return token == VXGEO_TOKEN_ARC ? VXGEO_ARC : token == VXGEO_TOKEN_BEZIER ? VXGEO_BEZIER : VXGEO_POLYLINE;
 }
 
-float tangent_angle(double degrees) { return static_cast<float>(degrees * radians_per_degree); }
+// Turns are dropped first, so that any finite angle fits a float.
+float tangent_angle(double degrees) {
+    return static_cast<float>(std::remainder(degrees, full_turn_degrees) * radians_per_degree);
+}
 
 }  // namespace
 

@@ -155,17 +155,14 @@ bool list_record(byte_span record) {
 }  // namespace
 
 void mxtran_dump_bulk(const void* record, uint32_t size) {
-    if (!record) {
-        print("null parameter");
-    } else if (!list_record(bytes_at(record, size))) {
-        print("decode failed");
-    }
+    if (transfer_report.given({{"record", record}}) && !list_record(bytes_at(record, size))) print("decode failed");
 }
 
 void mxtran_dump(const void* blob) {
     byte_span record;
+    if (!transfer_report.given({{"blob", blob}})) return;
     if (!find_record(blob, record)) {
-        print(blob ? "get bulk failed" : "null parameter");
+        print("get bulk failed");
         return;
     }
     const auto size = static_cast<uint32_t>(record.size());

@@ -81,7 +81,7 @@ bool walk_record(byte_span record, Classic classic, Extended extended) {
     if (record.size() == 1) return true;
     if (!in.read(frame, version)) return false;
     if (version != extended_version) return true;
-    return in.read(size) && for_each_sub_record(in, size, [&](const sub_record_header& header) {
+    return in.read(size) && read_each_sub_record(in, size, [&](const sub_record_header& header) {
                return header.flag != present_flag || header.type() == record_type::null || extended(in, header.type());
            });
 }
@@ -316,7 +316,10 @@ int mxtran_blob_envelope(const void* blob, mer* envelope) {
         return true;
     };
     byte_span record;
-    if (!envelope || !find_record(blob, record) || !walk_record(record, classic, extended)) return 0;
+    if (!transfer_report.given({{"envelope", envelope}}) || !find_record(blob, record) ||
+        !walk_record(record, classic, extended)) {
+        return 0;
+    }
     *envelope = all.value_or(record_rect{}).as_mer();
     return 1;
 }

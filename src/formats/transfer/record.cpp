@@ -2,13 +2,11 @@
 #include "formats/transfer/record.hpp"
 #include "geometry/check.hpp"
 #include "geometry/storage/wrapped_format.hpp"
-#include "runtime/trace.hpp"
 
 namespace {
 
 bool has_room(const unsigned char* cursor, const unsigned char* end, ptrdiff_t width, const char* function) {
     if (!end || end - cursor >= width) return true;
-    gx_trace(transfer_trace_level, transfer_report.source, __LINE__, function, "TOO BIG");
     return transfer_report.bad_argument("TOO BIG", function);
 }
 

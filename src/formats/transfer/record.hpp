@@ -105,16 +105,25 @@ private:
 };
 
 // visit(header) reads each sub-record's payload. Declared sizes only count down what is left: writers overstate them,
-// so they are neither checked nor used to skip. A negative total would hide the sub-records behind it, and is refused
-// like one that promises more sub-records than the record holds.
+// so they are not used to skip. A total too small for the fields it counts besides the sub-records would hide them,
+// and is refused like one that promises more sub-records than the record holds.
 template <class Visit>
 bool for_each_sub_record(record_input& in, int32_t declared_size, Visit visit) {
-    if (declared_size < 0) return transfer_report.bad_argument("data");
+    if (declared_size < extended_size_overhead) return transfer_report.bad_argument("data");
     sub_record_header header{};
     for (int64_t left = int64_t{declared_size} - extended_size_overhead; left >= 1; left -= header.size) {
         if (!in.read(header) || !visit(header)) return false;
     }
     return true;
+}
+
+// The same for a visit that reads every payload to its end, as the reader does, so that bytes left over are
+// sub-records that a total which ran out too soon would lose without a word. The listing passes over payloads it
+// cannot name, and so cannot tell.
+template <class Visit>
+bool read_each_sub_record(record_input& in, int32_t declared_size, Visit visit) {
+    return for_each_sub_record(in, declared_size, visit) &&
+           (in.remaining() == 0 || transfer_report.bad_argument("data"));
 }
 
 // The record within a transfer-record blob; false, after a report, for a blob of another format.

@@ -109,7 +109,7 @@ void* vxgeo_cast_to_blob_for_update(spatialobject* geometry) {
 }
 
 int vxgeo_copy_geometry(spatialobject* geometry, spatialobject* copy) {
-    if (!copy) return pack_report.bad_argument("so_copy");
+    if (!pack_report.given({{"so", geometry}, {"so_copy", copy}})) return 0;
     const owned<void> blob(vxgeo_cast_to_blob(geometry));
     return vxgeo_cast_from_blob(blob.get(), copy);
 }

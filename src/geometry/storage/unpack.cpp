@@ -23,10 +23,13 @@ bool unpack_letter(vxgeo_blob& in, const letter_code& code, int32_t& value, cons
     return found || bad_character(reader);
 }
 
-// A letter that the reader can do without: an unknown one is reported and leaves the value as it was.
+// A letter that the reader can do without: an unknown one leaves the value as it was, and the read goes on. So that a
+// read that succeeds prints nothing, that is not reported.
 bool unpack_flag(vxgeo_blob& in, const letter_code& code, int32_t& value, const char* reader = __builtin_FUNCTION()) {
     if (unread_bytes(in).empty()) return cut_short(reader);
-    unpack_letter(in, code, value, reader);
+    char letter;
+    if (!read_stored(in, letter)) return false;
+    value = code.value_of(letter).value_or(value);
     return true;
 }
 

@@ -52,3 +52,18 @@ constexpr int32_t ogc_type_of(wkb_type type) {
 }
 
 constexpr bool holds_items(wkb_type type) { return type >= wkb_type::multipoint; }
+
+// What is written of a path, once it is joined. One that is not contiguous is left out.
+inline std::span<const st_coord> written_vertices(const st_path& path) {
+    return elements<st_coord>(path.contiguous ? path.vertices : nullptr);
+}
+
+// visit(ring) for the rings that are written: those with vertices, and none when the exterior has none.
+template <class Visit>
+void for_each_written_ring(st_polygon& polygon, Visit visit) {
+    if (written_vertices(polygon.exterior).empty()) return;
+    for_each_ring(polygon, [&](st_path& ring) {
+        if (!written_vertices(ring).empty()) visit(ring);
+        return true;
+    });
+}

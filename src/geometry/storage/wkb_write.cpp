@@ -1,13 +1,16 @@
 // Writing well-known binary, and deriving the OGC type that a geometry would be written as.
 //
 // A first pass builds the vertex lists, counts what can be written and sizes it; the second fills a buffer of exactly
-// that size. Both take a primitive's vertices from the same place, so they cannot disagree.
+// that size. Both take a primitive's vertices from the same place, so they cannot disagree. When writing, the first
+// pass also turns the rings as OGC wants them and splits those that touch themselves, and the second writes what it
+// planned.
 #include <array>
 #include <limits>
 
 #include "geometry/check.hpp"
 #include "geometry/storage/byte_order.hpp"
 #include "geometry/storage/wkb.hpp"
+#include "geometry/storage/wkb_rings.hpp"
 
 namespace {
 
@@ -17,32 +20,20 @@ constexpr uint32_t counter_clockwise = 0, clockwise = 1;
 
 using vertex_span = std::span<const st_coord>;
 
-// What is written of a path, once it is joined. One that is not contiguous is left out.
-vertex_span written_vertices(const st_path& path) {
-    return elements<st_coord>(path.contiguous ? path.vertices : nullptr);
-}
-
 vertex_span line_vertices(st_geometric_primitive& line) {
     return line.type == VXGEO_CURVE ? vertices_of(line.body.curve) : written_vertices(line.body.path);
-}
-
-// visit(ring) for the rings that are written: those with vertices, and none when the exterior has none.
-template <class Visit>
-void for_each_written_ring(st_polygon& polygon, Visit visit) {
-    if (written_vertices(polygon.exterior).empty()) return;
-    for_each_ring(polygon, [&](st_path& ring) {
-        if (!written_vertices(ring).empty()) visit(ring);
-        return true;
-    });
 }
 
 // ---- Sizing
 
 struct vxgeo_ogc_scan_record {
-    uint64_t size = 0;  // of the items, each with its header
+    ogc_polygon_plan* plan = nullptr;  // only when writing
+    uint64_t size = 0;                 // of the items, each with its header
     uint32_t points = 0, lines = 0, polygons = 0;
+    uint32_t split_off = 0;  // polygons written beyond one for each polygon primitive
 
     uint32_t items() const { return points + lines + polygons; }
+    uint32_t written_items() const { return items() + split_off; }
 };
 
 uint64_t coords_size(vertex_span vertices) { return count_size + uint64_t{wkb_position_size} * vertices.size(); }
@@ -55,10 +46,28 @@ bool build_vertex_lists(st_geometric_primitive& primitive) {
     return for_each_path(primitive, join_if_contiguous);
 }
 
-void vxgeo_ogc_scan_polygon(st_polygon& polygon, vxgeo_ogc_scan_record& scan) {
+// Turns the rings as they are written, and plans the polygon anew where one of them touches itself.
+bool plan_polygon(uint32_t row, st_polygon& polygon, ogc_polygon_plan& plan) {
+    for_each_written_ring(polygon, [&](st_path& ring) {
+        vxgeo_path_rotation(&ring, &ring == &polygon.exterior ? counter_clockwise : clockwise);
+    });
+    return plan.add(row, polygon);
+}
+
+void vxgeo_ogc_scan_polygon(st_polygon& polygon, uint32_t row, vxgeo_ogc_scan_record& scan) {
     ++scan.polygons;
-    scan.size += header_size + count_size;
-    for_each_written_ring(polygon, [&](const st_path& ring) { scan.size += coords_size(written_vertices(ring)); });
+    const ogc_polygon_plan* const plan = scan.plan;
+    const std::span<const ogc_polygon> planned = plan ? plan->polygons_of(row) : std::span<ogc_polygon>{};
+    if (!plan || planned.empty()) {
+        scan.size += header_size + count_size;
+        for_each_written_ring(polygon, [&](const st_path& ring) { scan.size += coords_size(written_vertices(ring)); });
+        return;
+    }
+    scan.split_off += static_cast<uint32_t>(planned.size() - 1);
+    for (const ogc_polygon& each : planned) {
+        scan.size += header_size + count_size;
+        for (const ogc_ring& ring : plan->rings_of(each)) scan.size += coords_size(plan->vertices_of(ring));
+    }
 }
 
 void scan_line(vertex_span vertices, int32_t ogc_type, vxgeo_ogc_scan_record& scan) {
@@ -67,7 +76,8 @@ void scan_line(vertex_span vertices, int32_t ogc_type, vxgeo_ogc_scan_record& sc
     if (!vertices.empty()) scan.size += header_size + coords_size(vertices);
 }
 
-void vxgeo_ogc_scan_primitive(st_geometric_primitive& primitive, int32_t ogc_type, vxgeo_ogc_scan_record& scan) {
+void vxgeo_ogc_scan_primitive(st_geometric_primitive& primitive, uint32_t row, int32_t ogc_type,
+                              vxgeo_ogc_scan_record& scan) {
     switch (primitive.type) {
         case VXGEO_POINT:
             ++scan.points;
@@ -75,7 +85,7 @@ void vxgeo_ogc_scan_primitive(st_geometric_primitive& primitive, int32_t ogc_typ
             break;
         case VXGEO_CURVE:
         case VXGEO_PATH: scan_line(line_vertices(primitive), ogc_type, scan); break;
-        case VXGEO_POLYGON: vxgeo_ogc_scan_polygon(primitive.body.polygon, scan); break;
+        case VXGEO_POLYGON: vxgeo_ogc_scan_polygon(primitive.body.polygon, row, scan); break;
         default: break;
     }
 }
@@ -99,9 +109,16 @@ bool content_fits(wkb_type type, const vxgeo_ogc_scan_record& scan) {
     }
 }
 
-wkb_type written_type(const spatialobject& geometry) {
+// The type that the geometry's OGC type is written as.
+wkb_type declared_type(const spatialobject& geometry) {
     const auto ogc_type = static_cast<uint32_t>(geometry.ogc_type);
     return ogc_type < std::size(ogc_types) ? ogc_types[ogc_type].written_as : wkb_type::none;
+}
+
+// That type, but a Polygon is written as a MultiPolygon when the plan makes it several.
+wkb_type written_type(const spatialobject& geometry, const vxgeo_ogc_scan_record& scan) {
+    const wkb_type type = declared_type(geometry);
+    return type == wkb_type::polygon && scan.split_off > 0 ? wkb_type::multipolygon : type;
 }
 
 // An empty geometry is written as other readers expect it: a point whose coordinates are not numbers, or any other
@@ -111,17 +128,22 @@ uint64_t empty_size(wkb_type type) { return header_size + (type == wkb_type::poi
 // The size of the geometry's WKB, or 0 after a report.
 uint64_t vxgeo_ogc_scan(spatialobject& geometry, vxgeo_ogc_scan_record& scan) {
     if (!has_usable_flags(geometry)) return 0;
-    for (st_geometric_primitive& primitive : primitives_of(geometry)) {
+    const std::span<st_geometric_primitive> primitives = primitives_of(geometry);
+    for (uint32_t row = 0; row < primitives.size(); ++row) {
+        st_geometric_primitive& primitive = primitives[row];
         if (!build_vertex_lists(primitive)) return 0;
-        vxgeo_ogc_scan_primitive(primitive, geometry.ogc_type, scan);
+        if (scan.plan && primitive.type == VXGEO_POLYGON && !plan_polygon(row, primitive.body.polygon, *scan.plan)) {
+            return 0;
+        }
+        vxgeo_ogc_scan_primitive(primitive, row, geometry.ogc_type, scan);
     }
-    const wkb_type type = written_type(geometry);
+    const wkb_type type = declared_type(geometry);
     if (type == wkb_type::none) return ogc_report.bad_argument("so");
     if (!content_fits(type, scan)) {
         return ogc_report(error_code::ogc_type_mismatch, "what%s", ogc_types[geometry.ogc_type].mismatch_name);
     }
     if (scan.size == 0) return empty_size(type);
-    return scan.size + (holds_items(type) ? header_size + count_size : 0);
+    return scan.size + (holds_items(written_type(geometry, scan)) ? header_size + count_size : 0);
 }
 
 // ---- Writing
@@ -143,18 +165,25 @@ void encode_line(wkb_cursor& out, vertex_span vertices) {
     vxgeo_ogc_encode_coords(out, vertices);
 }
 
+// Its rings are already turned.
 void encode_polygon(wkb_cursor& out, st_polygon& polygon) {
     uint32_t ring_count = 0;
     for_each_written_ring(polygon, [&](const st_path&) { ++ring_count; });
     vxgeo_ogc_encode_header(out, wkb_type::polygon);
     store_numbers(out, ring_count);
-    for_each_written_ring(polygon, [&](st_path& ring) {
-        vxgeo_path_rotation(&ring, &ring == &polygon.exterior ? counter_clockwise : clockwise);
-        vxgeo_ogc_encode_coords(out, written_vertices(ring));
-    });
+    for_each_written_ring(polygon, [&](const st_path& ring) { vxgeo_ogc_encode_coords(out, written_vertices(ring)); });
 }
 
-void vxgeo_ogc_encode_primitive(wkb_cursor& out, st_geometric_primitive& primitive) {
+void encode_planned(wkb_cursor& out, std::span<const ogc_polygon> polygons, const ogc_polygon_plan& plan) {
+    for (const ogc_polygon& polygon : polygons) {
+        vxgeo_ogc_encode_header(out, wkb_type::polygon);
+        store_numbers(out, polygon.rings);
+        for (const ogc_ring& ring : plan.rings_of(polygon)) vxgeo_ogc_encode_coords(out, plan.vertices_of(ring));
+    }
+}
+
+void vxgeo_ogc_encode_primitive(wkb_cursor& out, st_geometric_primitive& primitive, uint32_t row,
+                                const ogc_polygon_plan& plan) {
     switch (primitive.type) {
         case VXGEO_POINT:
             vxgeo_ogc_encode_header(out, wkb_type::point);
@@ -162,7 +191,13 @@ void vxgeo_ogc_encode_primitive(wkb_cursor& out, st_geometric_primitive& primiti
             break;
         case VXGEO_CURVE:
         case VXGEO_PATH: encode_line(out, line_vertices(primitive)); break;
-        case VXGEO_POLYGON: encode_polygon(out, primitive.body.polygon); break;
+        case VXGEO_POLYGON:
+            if (const std::span<const ogc_polygon> planned = plan.polygons_of(row); !planned.empty()) {
+                encode_planned(out, planned, plan);
+            } else {
+                encode_polygon(out, primitive.body.polygon);
+            }
+            break;
         default: break;
     }
 }
@@ -175,13 +210,16 @@ void encode_empty(wkb_cursor& out, wkb_type type) {
 }
 
 void encode_geometry(wkb_cursor& out, spatialobject& geometry, const vxgeo_ogc_scan_record& scan) {
-    const wkb_type type = written_type(geometry);
+    const wkb_type type = written_type(geometry, scan);
     if (scan.size == 0) return encode_empty(out, type);
     if (holds_items(type)) {
         vxgeo_ogc_encode_header(out, type);
-        store_numbers(out, scan.items());
+        store_numbers(out, scan.written_items());
     }
-    for (st_geometric_primitive& primitive : primitives_of(geometry)) vxgeo_ogc_encode_primitive(out, primitive);
+    const std::span<st_geometric_primitive> primitives = primitives_of(geometry);
+    for (uint32_t row = 0; row < primitives.size(); ++row) {
+        vxgeo_ogc_encode_primitive(out, primitives[row], row, *scan.plan);
+    }
 }
 
 }  // namespace
@@ -192,7 +230,8 @@ int vxgeo_ogc_cast_from_geometry(spatialobject* geometry, void** wkb, uint32_t* 
     *size = 0;
     if (!geometry) return ogc_report.bad_argument("so");
 
-    vxgeo_ogc_scan_record scan;
+    ogc_polygon_plan plan;
+    vxgeo_ogc_scan_record scan{.plan = &plan};
     const uint64_t needed = vxgeo_ogc_scan(*geometry, scan);
     if (needed == 0) return 0;
     owned<unsigned char[]> buffer = allocate_array<unsigned char>(needed);

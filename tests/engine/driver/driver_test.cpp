@@ -1,8 +1,12 @@
+#include <atomic>
+#include <thread>
+
 #include "engine/driver/listing.hpp"
 #include "engine/driver/postprocess.hpp"
 #include "support/allocation.hpp"
 #include "support/engine.hpp"
 #include "support/output.hpp"
+#include "vxgeo/operators.h"
 
 namespace {
 
@@ -55,6 +59,33 @@ TEST(Driver, ReportsGoToTheRunOnlyWhileItLasts) {
     });
     EXPECT_EQ(run.errors, numbers{gx_fail_code_number("UVX1M")});
     EXPECT_EQ(outer.errors, run.errors);
+}
+
+// The reports of a thread that parses reach the host, and none of them reaches the run of the other thread, which a
+// foreign error number could stop.
+TEST(Driver, ARunIsUntouchedByTheReportsOfAnotherThread) {
+    constexpr int calls = 3000;
+    counting_host host;
+    const int per_parse = host.reports_during([] { refused_parses(1); });
+    ASSERT_GT(per_parse, 0);
+
+    owned_geometry a = geometry_from("Box(0 0, 10 10)"), b = geometry_from("Box(5 5, 15 15)");
+    int overlaps_of_area_25 = 0;
+    const int reported = host.reports_during([&] {
+        std::thread engine([&] {
+            for (int i = 0; i < calls; ++i) {
+                owned_geometry common;
+                int result = VXGEO_UNDETERMINED;
+                overlaps_of_area_25 += func_geometry_intersect(a.get(), b.get(), common.get(), &result) == 1 &&
+                                       result == VXGEO_TRUE && total_area(*common) == 25;
+            }
+        });
+        std::thread parser(refused_parses, calls);
+        engine.join();
+        parser.join();
+    });
+    EXPECT_EQ(overlaps_of_area_25, calls);
+    EXPECT_EQ(reported, calls * per_parse);
 }
 
 TEST(Driver, TheCombinationIsCheckedAgainOnceTheInputsAreKnown) {

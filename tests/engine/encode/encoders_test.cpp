@@ -1,4 +1,6 @@
 // What primitives become, and which of them are turned away.
+#include "support/allocation.hpp"
+#include "support/blobs.hpp"
 #include "support/engine.hpp"
 #include "support/output.hpp"
 #include "vxgeo/encode.h"
@@ -148,6 +150,31 @@ TEST(Encoders, WhatIsRefusedByDesignGoesToTheRunAloneAndIsNotReported) {
         EXPECT_EQ(reported_codes([&] { EXPECT_TRUE(run()); }), "");
         EXPECT_EQ(run.errors, numbers{c.refusal});
         EXPECT_FALSE(run.results.empty());
+    }
+}
+
+// A join that fails for want of memory must fail the run instead of leaving the path out.
+TEST(Encoders, APathWhoseJoinRunsOutOfMemoryFailsTheRun) {
+    const std::string blob = stored_as_joinable("Path(LIST{Line(0 0, 4 0), Line(4 0, 4 0), Line(4 0, 4 4)})");
+
+    for (const uint32_t primary : {GX_TE_INTERSECT_NODES, GX_TE_BUFFER_SPLIT}) {
+        SCOPED_TRACE(primary);
+        const auto run_on_fresh_copy = [&](engine_run& run) {
+            run.inputs.emplace_back();
+            run.rules.buffer.widths.width = 1;
+            return vxgeo_cast_from_blob(exact_copy(blob).data(), run.inputs.back().get()) &&
+                   run.packs.append(make_pack(run.inputs.back().get(), 1, 0)) && run();
+        };
+        engine_run undisturbed(primary);
+        ASSERT_TRUE(run_on_fresh_copy(undisturbed));
+        ASSERT_FALSE(undisturbed.results.empty());
+        const double nodes = undisturbed.count(&primitive_counts::points), area = undisturbed.area();
+        for_each_failing_allocation([&] {
+            engine_run run(primary);
+            if (!run_on_fresh_copy(run)) return;
+            EXPECT_EQ(run.count(&primitive_counts::points), nodes);
+            EXPECT_NEAR(run.area(), area, 1e-9);
+        });
     }
 }
 

@@ -37,6 +37,30 @@ TEST(CleanPoints, DegenerateChainsBecomeSimplerOrGo) {
     }
 }
 
+// Neighbours repeat when they are within the vertices' tolerance, in space where both have a height.
+TEST(CleanPoints, APathLosesTheNeighboursWithinItsTolerance) {
+    constexpr double tol = 0.01;
+    const struct {
+        std::vector<test_point> points;
+        const char* vertices;
+    } cases[] = {
+        {{{0, 0}, {1, 0}, {1.009, 0}, {2, 0}}, "0 0, 1 0, 2 0"},
+        {{{0, 0}, {1, 0}, {1.011, 0}, {2, 0}}, "0 0, 1 0, 1.011 0, 2 0"},
+        {{{0, 0}, {1, 0}, {1.008, 0.008}, {2, 0}},
+         "0 0, 1 0, 1.008 0.008, 2 0"},  // near in x and in y, not in the plane
+        {{{0, 0, 0}, {1, 0, 0}, {1, 0, 0.005}, {2, 0, 0}}, "0 0 0, 1 0 0, 2 0 0"},
+        {{{0, 0, 0}, {1, 0, 0}, {1, 0, 0.02}, {2, 0, 0}}, "0 0 0, 1 0 0, 1 0 0.02, 2 0 0"},  // one above the other
+    };
+    for (const auto& c : cases) {
+        test_chain chain = chain_of(path, c.points, {}, {}, tol);
+        SCOPED_TRACE(coords_text(chain));
+        ASSERT_TRUE(gx_te_cluster_clean_points(chain, true, 0));
+        EXPECT_EQ(coords_text(chain), c.vertices);
+        EXPECT_DOUBLE_EQ(chain.mer.xmin, -tol);
+        EXPECT_DOUBLE_EQ(chain.mer.xmax, 2 + tol);
+    }
+}
+
 TEST(CleanPoints, EnvelopeHoldsTheBulgeAndTheTolerance) {
     test_chain chain = chain_of(arc, {{-4, 3}, {3, 4}, {4, 3}}, {}, {}, 0.5);
     ASSERT_TRUE(gx_te_cluster_clean_points(chain, false, 0));

@@ -5,6 +5,7 @@
 #include "support/geometry.hpp"
 #include "support/gml.hpp"
 #include "support/output.hpp"
+#include "support/requests.hpp"
 
 namespace {
 
@@ -74,10 +75,26 @@ TEST(Gml, TheReaderSaysWhatStoppedIt) {
         captured_output([&] { EXPECT_EQ(element_chain(c.document).read_into(geometry), c.result); });
         EXPECT_EQ(count_of(geometry->primitives), c.primitives) << c.document;
     }
-    for (const char* bad : {"1,2 3,4", "1,2,3,4", "1,,2", "1,", "1,2\t", "1,nan", "1,--2", "1,.e5", "1,1.2.3"}) {
+    for (const char* bad :
+         {"1,2 3,4", "1,2,3,4", "1,,2", "1,", "1,2\t", "1,nan", "1,--2", "1,.e5", "1,1.2.3", "1e999,0", "0,-1e999"}) {
         owned_geometry geometry;
         EXPECT_EQ(element_chain(coordinates(bad) + "</Point>").read_into(geometry), GX_XML_BAD_COORDINATES) << bad;
     }
+}
+
+// A text geometry that cannot be read for want of memory is no text that does not parse.
+TEST(Gml, ReadingThatRunsOutOfMemoryFailsInsteadOfStopping) {
+    const element_chain chain(coordinates("1,2") + "</Point><a>LIST{Box(0 0, 4 4), Line(0 0, 3 4)}</ST_Spatial>");
+    owned_geometry whole;
+    ASSERT_EQ(chain.read_into(whole), GX_XML_READ);
+    const int failing = for_each_failing_allocation([&] {
+        owned_geometry read;
+        const int result = chain.read_into(read);
+        if (result == 99) return;
+        EXPECT_EQ(result, GX_XML_READ);
+        EXPECT_EQ(fingerprint(*read), fingerprint(*whole));
+    });
+    EXPECT_GT(failing, 0);
 }
 
 TEST(Gml, DamageAndLackOfMemoryAreSurvived) {

@@ -47,6 +47,12 @@ TEST(Parser, BuildsWhatEachFormSays) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(short_text_of(text), expected) << text;
 }
 
+// 1e308 degrees is -64 degrees and many whole turns, which a tangent stored in a float must drop.
+TEST(Parser, AnyFiniteAngleGivesAFiniteTangent) {
+    EXPECT_EQ(short_text_of("Curve(Points(0 0, 1 1, 2 0), 1e308)"), short_text_of("Curve(Points(0 0, 1 1, 2 0), -64)"));
+    EXPECT_EQ(short_text_of("Curve(-1e308, Points(0 0, 1 1, 2 0))"), short_text_of("Curve(64, Points(0 0, 1 1, 2 0))"));
+}
+
 TEST(Parser, ATrailingPointIsTheCentroid) {
     for (const char* text : {"Line(Points(0 0, 1 1), Point(8 9))", "Curve(5, Points(0 0, 1 1), 6, Point(8 9))",
                              "Path(Line(0 0, 1 1), Point(8 9))", "Polygon(Box(0 0, 4 4), Box(1 1, 2 2), Point(8 9))",

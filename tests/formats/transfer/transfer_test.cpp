@@ -154,12 +154,9 @@ TEST(Transfer, CountsAreNotTrusted) {
     const auto sections = [](uint8_t type, int16_t count, const std::string& body) {
         return classic(type, no_angles, 0., 0., 0., 0., count, body);
     };
-    const auto declared = [](int32_t size) {
-        return bytes_of('\0', 0., 0., 0., 0., uint8_t{100}, size, 1, sub_record(1, 1., 2.));
-    };
     for (const std::string& record :
-         {classic(10), extended({sub_record(11)}), declared(INT32_MIN), declared(-1), sections(4, 1, section(0, 1)),
-          sections(4, 1, section(-1, 0)), sections(5, -1, ""), sections(5, 1, section(0, 1)),
+         {classic(10), extended({sub_record(11)}), sections(4, 1, section(0, 1)), sections(4, 1, section(-1, 0)),
+          sections(5, -1, ""), sections(5, 1, section(0, 1)),
           extended({sub_record(13, 0., 0., 0., 0., 0., 0., INT32_MAX)}),
           extended({sub_record(4, 0., 0., 0., 0., 0., 0., int16_t{1}, INT32_MAX, int16_t{0})})}) {
         EXPECT_EQ(refusal_of(blob_of("MX00", record)), "UVX_1");
@@ -167,6 +164,35 @@ TEST(Transfer, CountsAreNotTrusted) {
     std::string deep;
     for (int ring = 1; ring <= INT16_MAX; ++ring) deep += section(0, ring < INT16_MAX);
     EXPECT_EQ(count_of(read_record(sections(5, INT16_MAX, deep))->primitives), 16384u);
+}
+
+// The declared size counts its own field and the version besides the sub-records, each of which counts itself down
+// from it; the two points below count 1 each. A size that runs out before the last sub-record, or promises more, is
+// refused.
+TEST(Transfer, ADeclaredSizeHoldsTheSubRecordsThatFollowIt) {
+    const std::string two_points = bytes_of(1, sub_record(1, 1., 2.), 1, sub_record(1, 3., 4.));
+    const struct {
+        int32_t size;
+        std::string sub_records;
+        int points;  // -1 for a record that is refused
+    } cases[] = {
+        {INT32_MIN, two_points, -1}, {-1, two_points, -1}, {0, two_points, -1}, {3, two_points, -1},
+        {5, two_points, -1},         {6, two_points, -1},  {7, two_points, 2},  {8, two_points, -1},
+        {INT32_MAX, two_points, -1}, {3, "", -1},          {5, "", 0},          {6, "", -1},
+    };
+    for (const auto& c : cases) {
+        const std::string record = bytes_of('\0', 0., 0., 0., 0., uint8_t{100}, c.size, c.sub_records);
+        SCOPED_TRACE(std::to_string(c.size) + " with " + std::to_string(c.sub_records.size()) + " bytes");
+        if (c.points < 0) {
+            EXPECT_EQ(refusal_of(blob_of("MX00", record)), "UVX_1");
+            mer box;
+            EXPECT_EQ(
+                reported_codes([&] { EXPECT_EQ(vxgeo_blob_envelope(blob_of("MX01", 7, record).data(), &box), 0); }),
+                "UVX_1");
+        } else {
+            EXPECT_EQ(count_of(read_record(record)->primitives), static_cast<size_t>(c.points));
+        }
+    }
 }
 
 TEST(Transfer, ATextRecordIsHandedOutOnlyWhenThereIsOne) {
@@ -195,12 +221,17 @@ TEST(Transfer, TheListingShowsFieldsAsFarAsTheyDecode) {
               "\tAngles: begangle=1, endangle=-2\n");
     EXPECT_TRUE(listing(classic_text).ends_with("\tString:\n\t\t[    0]: a (61)\n\t\t[    1]:  (00)\n"));
     EXPECT_TRUE(listing(classic(200)).ends_with("type code 200 is not in the range (type < 10)\n"));
+    // The listing names no multipoint, so it leaves the payload unread and may not take that for a lost sub-record.
+    EXPECT_TRUE(listing(record_of(geometry_from("LIST{Point(1 2), Point(3 4)}")))
+                    .ends_with("type code 13 is not in the range (type < 10)\n"));
     EXPECT_TRUE(listing(nested_rings.substr(0, 100)).ends_with("UVX_1\ndecode failed\n"));
 }
 
 TEST(Transfer, DamageAndLackOfMemoryAreSurvived) {
     for (const std::string& record : {classic_text, nested_rings, many_objects}) {
         expect_damage_is_survived(blob_of("MX01", 7, record));
+        expect_each_cut_is_read_or_refused_once(blob_of("MX00", record));
+        expect_each_cut_is_read_or_refused_once(blob_of("MX01", 7, record));
         captured_output([&] {
             for (const std::string& damaged : damaged_copies(record, "\4\5\6\x7F\xFF")) {
                 mxtran_dump_bulk(exact_copy(damaged).data(), static_cast<uint32_t>(damaged.size()));
@@ -233,6 +264,31 @@ TEST(Transfer, FieldsRefuseNullPointers) {
     EXPECT_NULLS_REFUSED(mxtran_encode_ui2, supply, nullptr, {end});
     EXPECT_NULLS_REFUSED(mxtran_encode_i4, supply, nullptr, {end});
     EXPECT_NULLS_REFUSED(mxtran_encode_f8, supply, nullptr, {end});
+    EXPECT_NULLS_REFUSED(mxtran_dump, supply, nullptr);
+    EXPECT_NULLS_REFUSED(mxtran_dump_bulk, supply, nullptr);
+}
+
+TEST(Transfer, BlobsAndGeometriesRefuseNullPointers) {
+    const std::vector<char> blob = exact_copy(blob_of("MX01", 7, classic_text));
+    owned_geometry geometry;  // each call that is given one refuses before it writes to it
+    void* record = nullptr;
+    uint32_t number = 0;
+    int found = 0;
+    mer box{};
+    const auto supply = [&]<class T>(std::type_identity<T>) -> T {
+        if constexpr (std::is_same_v<T, const void*>) return blob.data();
+        if constexpr (std::is_same_v<T, spatialobject*>) return geometry.get();
+        if constexpr (std::is_same_v<T, void**>) return &record;
+        if constexpr (std::is_same_v<T, uint32_t*>) return &number;
+        if constexpr (std::is_same_v<T, int*>) return &found;
+        if constexpr (std::is_same_v<T, mer*>) return &box;
+        return T{};
+    };
+    EXPECT_NULLS_REFUSED(mxtran_cast_to_geometry, supply, 0);
+    EXPECT_NULLS_REFUSED(mxtran_cast_from_geometry, supply, 0);
+    EXPECT_NULLS_REFUSED(mxtran_cast_from_blob, supply, 0);
+    EXPECT_NULLS_REFUSED(mxtran_cast_text_from_blob, supply, 0);
+    EXPECT_NULLS_REFUSED(mxtran_blob_envelope, supply, 0);
 }
 
 }  // namespace

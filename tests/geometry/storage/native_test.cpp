@@ -112,6 +112,7 @@ TEST(NativeBlob, FaultsGetTheirCodes) {
         {blob_of("MX01", "ab"), "UVX_1"},
         {blob_of("VX02", 0, "e4"), "UVX_1"},
         {blob_of("VX02", 0, "dfbb0", "x"), "UVX_1"},
+        {blob_of("VX02", 0, "dfbb", "lb2", 1., 1., "fNfL", triangle_coords, "d0"), "UVX_1"},  // 'b' where 'c' was
         {blob_of(general.substr(4, general.size() / 2)), "UVX_1"},
         {blob_of(line_head, 0x0AAAAAAA, "2", 0., 0.), "UVX_1"},
         {blob_of(line_head, INT32_MIN, "2", 0., 0.), "UVX_1"},
@@ -124,8 +125,9 @@ TEST(NativeBlob, FaultsGetTheirCodes) {
     };
     for (const auto& [blob, codes] : cases) EXPECT_EQ(refusal_of(blob), codes) << blob;
 
+    // A flag that is no letter of its own leaves the value of a new curve, and is not worth a report.
     const std::string bad_flag = blob_of("VX02", 0, "dfbb", "lb?NfL", triangle_coords, "d0");
-    EXPECT_EQ(reported_codes([&] { read_blob(bad_flag); }), "UVX_1");
+    EXPECT_EQ(reported_codes([&] { EXPECT_EQ(vxgeo_have_curve(read_blob(bad_flag).get())->closed, 0); }), "");
 
     // A buffer shorter than its blob, or than any blob.
     for (const int32_t length : {7, 8}) {

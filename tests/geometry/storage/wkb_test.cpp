@@ -1,7 +1,10 @@
 #include <limits>
 #include <random>
 
+#include "support/allocation.hpp"
 #include "support/blobs.hpp"
+#include "support/wkb.hpp"
+#include "vxgeo/operators.h"
 
 namespace {
 
@@ -119,6 +122,106 @@ TEST(Wkb, IsNormalisedOnWriting) {
     }
     EXPECT_EQ(wkb_of(stored(geometry_from("Path(LIST{Line(0 0 5, 1 0 5), Line(2 0 5, 1 0 5)})"))),
               bytes_of(header(7), 1, header(2), 3, 0., 0., 1., 0., 2., 0.));
+}
+
+// The WKB that the geometry is written as, under the OGC type its primitives give it.
+std::string wkb_of(owned_geometry& geometry) {
+    void* wkb = nullptr;
+    uint32_t size = 0, csid = 0;
+    EXPECT_EQ(vxgeo_ogc_derive_type(geometry.get(), 0), 1);
+    EXPECT_EQ(vxgeo_ogc_cast_from_geometry(geometry.get(), &wkb, &size, &csid), 1);
+    return take_bytes(wkb, size);
+}
+
+// Written as WKB, the polygon has rings that do not touch themselves, and read back it covers the same points.
+std::vector<size_t> expect_written_as_rings_without_touches(owned_geometry& polygon, double area) {
+    const std::string wkb = wkb_of(polygon);
+    std::vector<size_t> rings;
+    for (const wkb_polygon& written : polygons_in_wkb(wkb)) {
+        rings.push_back(written.size());
+        for (const wkb_ring& ring : written) EXPECT_FALSE(touches_itself(ring)) << coords_text(ring);
+    }
+    owned_geometry read;
+    EXPECT_EQ(vxgeo_ogc_cast_to_geometry(read.get(), wkb.data(), static_cast<uint32_t>(wkb.size()), 0), 1);
+    EXPECT_DOUBLE_EQ(total_area(*read), area);
+    owned_geometry either_only;
+    int result = VXGEO_UNDETERMINED;
+    EXPECT_EQ(func_geometry_symdifference(polygon.get(), read.get(), either_only.get(), &result), 1);
+    EXPECT_FALSE(has_primitives(either_only.get())) << total_area(*either_only);
+    std::ranges::sort(rings);
+    return rings;
+}
+
+TEST(Wkb, RingsThatTouchThemselvesAreWrittenAsTheRingsTheyBound) {
+    const struct {
+        const char* polygon;
+        std::vector<size_t> rings;  // of each polygon written, fewest first
+        double area;
+    } cases[] = {
+        // a shell that runs round a hole touching it
+        {"Polygon(Line(2 4, 3 2, 2 2, 1 2, 2 4, 0 4, 0 0, 2 0, 4 0, 4 4, 2 4))", {2}, 14},
+        // and round two, at one vertex
+        {"Polygon(Line(2 4, 3 3, 2.5 2, 2 4, 1.5 2, 1 3, 2 4, 0 4, 0 0, 4 0, 4 4, 2 4))", {3}, 14.5},
+        // and at two
+        {"Polygon(Line(0 0, 6 0, 6 6, 4 6, 4.5 5, 3.5 5, 4 6, 2 6, 2.5 5, 1.5 5, 2 6, 0 6, 0 0))", {3}, 35},
+        // one hole ring round two holes that meet at a point
+        {"Polygon(Line(0 0, 10 0, 10 10, 0 10, 0 0), Line(1 1, 4 1, 5 5, 9 6, 9 9, 5 5, 1 1))", {3}, 88},
+        // a figure of eight, which is two polygons
+        {"Polygon(Line(0 0, 2 0, 2 2, 4 2, 4 4, 2 4, 2 2, 0 2, 0 0))", {1, 1}, 8},
+        // a hole ring that runs round an island touching it, which is a polygon of its own
+        {"Polygon(Line(0 0, 10 0, 10 10, 0 10, 0 0), Line(2 2, 8 2, 8 8, 5 8, 6 6, 4 6, 5 8, 2 8, 2 2))", {1, 2}, 66},
+        // a lobe with a hole of its own, and one pinched off it
+        {"Polygon(Line(0 0, 2 0, 2 2, 4 2, 4 3, 3.5 2.5, 3.5 3.5, 4 3, 4 4, 2 4, 2 2, 0 2, 0 0),"
+         " Line(2.5 2.5, 2.5 3, 3 3, 2.5 2.5))",
+         {1, 3},
+         8 - 0.25 - 0.125},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.polygon);
+        owned_geometry polygon = geometry_from(c.polygon);
+        EXPECT_EQ(expect_written_as_rings_without_touches(polygon, c.area), c.rings);
+        EXPECT_EQ(wkb_of(polygon)[1], c.rings.size() > 1 ? 6 : 3);  // a MultiPolygon where there are several
+    }
+}
+
+TEST(Wkb, ARingSplitShortOfMemoryIsWrittenWholeOrNotAtAll) {
+    std::string bottom;
+    for (int k = 1; k < 200; ++k) bottom += std::to_string(k * 0.02) + " 0, ";
+    owned_geometry polygon =
+        geometry_from("Polygon(Line(2 4, 3 2, 2 2, 1 2, 2 4, 0 4, 0 0, " + bottom + "4 0, 4 4, 2 4))");
+    const std::string whole = wkb_of(polygon);
+    ASSERT_EQ(polygons_in_wkb(whole).size(), 1u);
+    EXPECT_GT(for_each_failing_allocation([&] {
+                  void* wkb = nullptr;
+                  uint32_t size = 0, csid = 0;
+                  if (vxgeo_ogc_cast_from_geometry(polygon.get(), &wkb, &size, &csid) == 1) {
+                      EXPECT_EQ(take_bytes(wkb, size), whole);
+                  } else {
+                      EXPECT_EQ(wkb, nullptr);
+                  }
+              }),
+              2);
+}
+
+// Such rings come out of overlays: here the union of two shapes that touch at a point on either side of a gap.
+TEST(Wkb, UnionsThatEncloseAHoleTouchingTheirShellAreWrittenWithTheHoleApart) {
+    const struct {
+        const char *a, *b;
+        std::vector<size_t> rings;
+    } cases[] = {
+        {"Polygon(Line(0 0, 2 0, 2 2, 1 2, 2 4, 0 4, 0 0))", "Polygon(Line(2 0, 4 0, 4 4, 2 4, 3 2, 2 2, 2 0))", {2}},
+        {"Polygon(Line(21.44 47, 26 49, 26.6 48.3, 68 69, 21.44 47))",
+         "Polygon(Line(41 56, 29 49, 26.6 48.3, 21 47, 24 42, 41 56))",
+         {3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.a);
+        owned_geometry a = geometry_from(c.a), b = geometry_from(c.b), either;
+        int result = VXGEO_UNDETERMINED;
+        ASSERT_EQ(func_geometry_union(a.get(), b.get(), either.get(), &result), 1);
+        const double area = total_area(*either);
+        EXPECT_EQ(expect_written_as_rings_without_touches(either, area), c.rings);
+    }
 }
 
 TEST(Wkb, FaultsGetTheirCodes) {

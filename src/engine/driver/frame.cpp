@@ -1,0 +1,182 @@
+#include "engine/driver/frame.hpp"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "engine/core/rules.hpp"
+#include "geometry/records.hpp"
+#include "geometry/translate.hpp"
+#include "runtime/fail.hpp"
+#include "runtime/report.hpp"
+
+namespace {
+
+constexpr reporter report{"gx_te_func_abstract"};
+
+// A frame buys nothing for inputs that lie within this many of its steps of the origin.
+constexpr double least_frame_distance_in_steps = 16;
+
+// The origin on one axis for coordinates from low to high, or 0 where the frame would buy nothing.
+double origin_along(double low, double high) {
+    if (!(low > 0 || high < 0) || !std::isfinite(high - low)) return 0;
+    const double nearest = low > 0 ? low : high;
+    int far_exponent, width_exponent;
+    std::frexp(std::max(std::fabs(low), std::fabs(high)), &far_exponent);
+    std::frexp(high - low, &width_exponent);
+    // No finer than the rounding step of the farthest coordinate, so that every coordinate is a multiple of it.
+    const int least_exponent = far_exponent - std::numeric_limits<double>::digits;
+    const double step = std::ldexp(1.0, high > low ? std::max(width_exponent, least_exponent) : least_exponent);
+    const double origin = std::trunc(nearest / step) * step;
+    return std::fabs(origin) >= least_frame_distance_in_steps * step ? origin : 0;
+}
+
+vector_2d origin_of(const box2d& box) { return {origin_along(box.xmin, box.xmax), origin_along(box.ymin, box.ymax)}; }
+
+bool is_zero(const vector_2d& v) { return v.x == 0 && v.y == 0; }
+
+// The box of the inputs, found by each geometry's box(geometry): its stored envelope or its vertices. An envelope that
+// is not set gives no box.
+template <class GeometryBox>
+std::optional<box2d> box_of_inputs(std::span<gx_te_pack> packs, GeometryBox box_of_geometry) {
+    box2d box = empty_box;
+    for (gx_te_pack& pack : packs) {
+        const spatialobject* const inputs[] = {geometry_of(pack), pack.clip.geometry};
+        for (const spatialobject* geometry : inputs) {
+            if (!geometry) continue;
+            const std::optional<box2d> found = box_of_geometry(*geometry);
+            if (!found) return std::nullopt;
+            box = united(box, *found);
+        }
+        for (const gx_te_adjust_pair& pair : elements<gx_te_adjust_pair>(pack.extra)) {
+            box = united(united(box, box_of(pair.source)), box_of(pair.target));
+        }
+    }
+    return box;
+}
+
+std::optional<box2d> stored_envelope(const spatialobject& geometry) {
+    if (is_unset(geometry.llb) || is_unset(geometry.urt)) return std::nullopt;
+    return box_of(geometry.llb, geometry.urt);
+}
+
+// Where the inputs need a frame, its origin; zero on an axis where a frame would buy nothing. The stored envelopes
+// tell that for most runs without a pass over the vertices, which the frame itself needs, since its origin must be
+// exact for every one of them.
+vector_2d frame_origin(std::span<gx_te_pack> packs) {
+    const std::optional<box2d> envelopes = box_of_inputs(packs, stored_envelope);
+    if (envelopes && is_zero(origin_of(*envelopes))) return {0, 0};
+    const auto vertices = [](const spatialobject& geometry) { return std::optional(vertex_box(geometry)); };
+    return origin_of(*box_of_inputs(packs, vertices));
+}
+
+void translate_box(mer& box, const vector_2d& offset) {
+    box.xmin += offset.x;
+    box.xmax += offset.x;
+    box.ymin += offset.y;
+    box.ymax += offset.y;
+}
+
+// Copies of the packs in the frame, owning their geometries, clip geometries and adjustment lists.
+class framed_packs {
+public:
+    explicit framed_packs(const vector_2d& origin) : into_frame_{-origin.x, -origin.y} {}
+    framed_packs(const framed_packs&) = delete;
+    framed_packs& operator=(const framed_packs&) = delete;
+    ~framed_packs() {
+        for (gx_te_pack& pack : packs_) {
+            discard_list(pack.extra);
+            gx_te_pack_free(&pack);
+        }
+        for (spatialobject& clip : clips_) vxgeo_free_geometry(&clip);
+    }
+
+    [[nodiscard]] bool copy(std::span<gx_te_pack> packs) {
+        // Clip copies are pointed at, so their list must never move.
+        if (!packs_.reserve(packs.size()) || !clips_.reserve(packs.size())) return false;
+        return std::ranges::all_of(packs, [&](gx_te_pack& pack) { return copy(pack); });
+    }
+
+    nlst* get() const { return packs_.get(); }
+
+private:
+    [[nodiscard]] bool copy(gx_te_pack& pack) {
+        gx_te_pack copied = pack;
+        copied.by_pointer = 0;
+        copied.geometry_pointer = nullptr;
+        copied.geometry = blank_geometry;
+        copied.extra = nullptr;
+        copied.clip.geometry = nullptr;
+        if (!packs_.append(copied)) return false;
+        gx_te_pack& framed = packs_.span().back();
+        if (spatialobject* geometry = geometry_of(pack)) {
+            if (!copy_geometry(*geometry, framed.geometry)) return false;
+            if (pack.free_after == 1) vxgeo_free_geometry(geometry);
+        }
+        if (pack.clip.geometry) {
+            if (!clips_.append(blank_geometry) || !copy_geometry(*pack.clip.geometry, clips_.span().back()))
+                return false;
+            framed.clip.geometry = &clips_.span().back();
+        }
+        return !pack.extra || copy_adjustments(pack.extra, framed.extra);
+    }
+
+    bool copy_geometry(const spatialobject& geometry, spatialobject& copy) const {
+        if (!vxgeo_util_copy_geometry(geometry, copy)) return false;
+        translate_geometry(copy, into_frame_);
+        return true;
+    }
+
+    bool copy_adjustments(const nlst* pairs, nlst*& copy) const {
+        for (gx_te_adjust_pair pair : elements<gx_te_adjust_pair>(pairs)) {
+            pair.source = pair.source + into_frame_;
+            pair.target = pair.target + into_frame_;
+            if (!append(copy, pair)) return false;
+        }
+        return true;
+    }
+
+    vector_2d into_frame_;
+    owned_list<gx_te_pack> packs_;
+    owned_list<spatialobject> clips_;
+};
+
+// What the output callbacks of a framed run hand each result to.
+struct frame_exit {
+    vector_2d origin;
+    gx_te_callback output, eafs;
+};
+
+int output_from_frame(spatialobject* geometry, nlst* parents, void* data) {
+    const frame_exit& exit = *static_cast<const frame_exit*>(data);
+    if (geometry) translate_geometry(*geometry, exit.origin);
+    return call_back<gx_te_output_function>(exit.output, geometry, parents);
+}
+
+int eafs_from_frame(spatialobject* geometry, void* data) {
+    const frame_exit& exit = *static_cast<const frame_exit*>(data);
+    if (geometry) translate_geometry(*geometry, exit.origin);
+    return call_back<gx_te_eafs_function>(exit.eafs, geometry);
+}
+
+}  // namespace
+
+bool run_in_frame(nlst* packs, gx_te_rules& rules, run_stages stages) {
+    const vector_2d origin = frame_origin(elements<gx_te_pack>(packs));
+    if (is_zero(origin)) return stages(packs, rules);
+
+    framed_packs framed(origin);
+    if (!framed.copy(elements<gx_te_pack>(packs))) return report.engine_fault("run_in_frame");
+
+    frame_exit exit{origin, rules.output, rules.eafs};
+    const mer extent = rules.extent;
+    translate_box(rules.extent, -1 * origin);
+    if (exit.output.fn) rules.output = make_callback(output_from_frame, &exit);
+    if (exit.eafs.fn) rules.eafs = make_callback(eafs_from_frame, &exit);
+    const bool ran = stages(framed.get(), rules);
+    rules.output = exit.output;
+    rules.eafs = exit.eafs;
+    rules.extent = extent;
+    translate_box(rules.stats.accumulated, origin);
+    return ran;
+}
