@@ -838,6 +838,27 @@ TEST(Overlays, PlaceTheEdgesAtASharpCornerOfNearCopiesFarFromTheOrigin) {
         "500979.35656909127 4000755.018654945))");
 }
 
+// Near copies, the second with a vertex moved, whose corners lie a few 1e-10 to 1e-8 apart: too far to be one point.
+// The second's edges at its corner are cut where they pass the first's, and what is left of them beyond it folds into
+// one stub that bounds no area and hangs off the outside of both. The ring that runs round both polygons and out along
+// the stub encloses the first, yet the stub lies outside it, and a difference must not keep it as a line.
+TEST(Difference, LeavesOutAStubOfTheCutterThatHangsOffBothPolygons) {
+    const struct {
+        const char *first, *second;
+    } cases[] = {
+        {"Polygon(Line(52.58765109 58.052402406, 49.42164465176 56.441848044104, 46.443909748 54.4062283495, 42 72, "
+         "15 63, 46.5412123 27.1618119, 52.58765109 58.052402406))",
+         "Polygon(Line(52.587651089 58.05240240545, 49.4216446520233 56.44184804410178, 46.44390975 54.40622835, "
+         "25 64, 46.5412123 27.1618119, 52.587651089 58.05240240545))"},
+        // Far from the origin, where the corners lie 1.4e-8 apart.
+        {"Polygon(Line(15001552 9007901, 14999630 9004335, 15001757 9003653, 15001893.1984251 9002826.442801988, "
+         "15003242 9003976, 15001552 9007901))",
+         "Polygon(Line(15001162 9006102, 15002135 9003540, 15001893.19842509 9002826.442801997, 15003241.8 9003976, "
+         "15001162 9006102))"},
+    };
+    for (const auto& c : cases) check_overlays_of(c.first, c.second);
+}
+
 // A pair of polygons with the areas of the first's intersection with the second and of its difference from it.
 struct overlay_areas {
     const char* first;

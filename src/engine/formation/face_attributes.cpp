@@ -188,6 +188,10 @@ bool find_cutters(gx_te_poly& ring, face_walk& walk) {
     const uint32_t primary = walk.rules.primary;
     if (is_negative(ring) && is_closed(ring)) return true;
     if (is_cutting(primary) || primary == GX_TE_DIFFERENCE) {
+        // A negative runs round the outside of a piece of the graph and lies in the face round it, whatever dangles
+        // from it: the area that its points enclose is the piece's own, so the regions cannot place it. Only the lines
+        // of the first operand among its chains, which have told already, put it in the target.
+        if (is_negative(ring)) return true;
         if (!ring.inside_target) {
             const auto relation = locate_face({.mode = region_mode::targets}, walk);
             if (relation != region_relation::inside) return relation.has_value();
