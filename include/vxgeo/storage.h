@@ -32,8 +32,9 @@ VXGEO_API int vxgeo_blob_envelope(const void* blob, mer* envelope);
 // A geometry as little-endian 2D WKB in a new buffer, with its size and csid: 1, or 0 with a null buffer and size 0.
 // Curves are densified. The geometry's ring vertex lists are turned in place: exteriors counter-clockwise, holes
 // clockwise. A ring that comes back to one of its vertices is written as the rings it bounds, none of which touches
-// itself; a Polygon that this makes several is written as a MultiPolygon. Fails when the geometry is invalid or its
-// content does not match its OGC type ("UVX_5"). A geometry without an OGC type is written as a GEOMETRYCOLLECTION,
+// itself, and polygons that share an edge are written as the one polygon they make, so that the polygons written meet
+// at points only; a Polygon that this makes several is written as a MultiPolygon. Fails when the geometry is invalid or
+// its content does not match its OGC type ("UVX_5"). A geometry without an OGC type is written as a GEOMETRYCOLLECTION,
 // unless vxgeo_ogc_derive_type has given it one. An empty geometry is written in the standard form: a POINT whose x and
 // y are NaN, or any other type with a count of 0.
 VXGEO_API int vxgeo_ogc_cast_from_geometry(spatialobject* geometry, void** wkb, uint32_t* size, uint32_t* csid);

@@ -1,4 +1,5 @@
-// Splitting rings that touch themselves into loops, and the loops into OGC polygons.
+// Splitting rings that touch themselves into loops, merging polygons that share an edge, and the loops into OGC
+// polygons.
 //
 // The walk keeps the vertices it has passed on a stack. Coming to a place that is still on the stack closes the loop
 // above it, which is taken off; the place itself stays, since the ring goes on from there. So every loop is a ring
@@ -8,6 +9,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <numbers>
+#include <numeric>
 
 #include "cogo/ring.hpp"
 #include "cogo/vector_2d.hpp"
@@ -97,12 +101,201 @@ bool walk_loops(std::span<const st_coord> ring, ring_places& places, Visit visit
     return true;
 }
 
+bool same_place(const st_coord& a, const st_coord& b) { return a.x == b.x && a.y == b.y; }
+bool before(const st_coord& a, const st_coord& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+
+// An edge of a written ring, with its polygon's inside on its left, and the row of that polygon.
+struct ring_edge {
+    st_coord from, to;
+    uint32_t row;
+
+    bool runs_up() const { return before(from, to); }
+    const st_coord& low() const { return runs_up() ? from : to; }
+    const st_coord& high() const { return runs_up() ? to : from; }
+};
+
+bool same_segment(const ring_edge& a, const ring_edge& b) {
+    return same_place(a.low(), b.low()) && same_place(a.high(), b.high());
+}
+
+// By segment, whichever way the edges run.
+bool segment_before(const ring_edge& a, const ring_edge& b) {
+    return before(a.low(), b.low()) || (same_place(a.low(), b.low()) && before(a.high(), b.high()));
+}
+
+// The edges of every written ring of the polygon primitives, sorted by segment; an edge without length is left out.
+bool collect_edges(std::span<st_geometric_primitive> primitives, scratch_list<ring_edge>& edges) {
+    bool fits = true;
+    for (uint32_t row = 0; row < primitives.size() && fits; ++row) {
+        if (primitives[row].type != VXGEO_POLYGON) continue;
+        for_each_written_ring(primitives[row].body.polygon, [&](const st_path& path) {
+            const std::span<const st_coord> ring = written_vertices(path);
+            for (size_t k = 0; k + 1 < ring.size() && fits; ++k) {
+                if (!same_place(ring[k], ring[k + 1])) fits = edges.append({ring[k], ring[k + 1], row});
+            }
+        });
+    }
+    if (fits) sort_stably(edges.span(), segment_before);
+    return fits;
+}
+
+// The rows of polygons joined by the edges they share, each group known by its first row.
+class polygon_groups {
+public:
+    [[nodiscard]] bool reset(size_t rows) {
+        if (!firsts_.resize_uninitialised(rows)) return false;
+        std::iota(firsts_.begin(), firsts_.end(), uint32_t{0});
+        return true;
+    }
+
+    // Two polygons whose edges run both ways along one segment lie on either side of it.
+    void join_along(std::span<const ring_edge> edges) {
+        for (size_t start = 0, end = 0; start < edges.size(); start = end) {
+            for (end = start + 1; end < edges.size() && same_segment(edges[start], edges[end]);) ++end;
+            const auto run = edges.subspan(start, end - start);
+            const auto up = std::ranges::find_if(run, &ring_edge::runs_up);
+            const auto down = std::ranges::find_if_not(run, &ring_edge::runs_up);
+            if (up == run.end() || down == run.end()) continue;
+            for (const ring_edge& edge : run) join(up->row, edge.row);
+        }
+    }
+
+    uint32_t first_of(uint32_t row) {
+        while (firsts_[row] != row) row = firsts_[row] = firsts_[firsts_[row]];
+        return row;
+    }
+
+private:
+    void join(uint32_t a, uint32_t b) {
+        a = first_of(a);
+        b = first_of(b);
+        firsts_[std::max(a, b)] = std::min(a, b);
+    }
+
+    scratch_list<uint32_t> firsts_;
+};
+
+// The edges of one group that are left when those running both ways along a segment cancel in pairs.
+bool uncancelled_edges(std::span<const ring_edge> edges, uint32_t group, polygon_groups& groups,
+                       scratch_list<ring_edge>& left) {
+    for (size_t start = 0, end = 0; start < edges.size(); start = end) {
+        for (end = start + 1; end < edges.size() && same_segment(edges[start], edges[end]);) ++end;
+        int64_t balance = 0;  // upward less downward
+        for (const ring_edge& edge : edges.subspan(start, end - start)) {
+            if (groups.first_of(edge.row) == group) balance += edge.runs_up() ? 1 : -1;
+        }
+        for (const ring_edge& edge : edges.subspan(start, end - start)) {
+            if (balance == 0) break;
+            if (groups.first_of(edge.row) != group || edge.runs_up() != (balance > 0)) continue;
+            if (!left.append(edge)) return false;
+            balance += balance > 0 ? -1 : 1;
+        }
+    }
+    return true;
+}
+
+// How far left the way on turns from the way in, at the vertex where they meet: 0 turns back, and larger values
+// turn further left.
+double left_turn(const ring_edge& in, const ring_edge& on) {
+    const vector_2d back = in.from - in.to, ahead = on.to - on.from;
+    const double angle = std::atan2(cross(back, ahead), dot(back, ahead));
+    return angle < 0 ? angle + 2 * std::numbers::pi : angle;
+}
+
+// Links the edges into closed rings, taking at each vertex the way on that turns furthest left, so that a ring
+// bounds one face; appends each ring's vertices to `vertices` and the end of each ring to `ends`. Edges that cancel
+// in pairs leave as many edges out of each place as into it, so a way on is always found: false in `linked`, without
+// a report, if one is not. False after a report when memory runs out.
+bool link_rings(scratch_list<ring_edge>& edges, scratch_list<st_coord>& vertices, scratch_list<uint32_t>& ends,
+                bool& linked) {
+    const auto from_before = [](const ring_edge& a, const ring_edge& b) { return before(a.from, b.from); };
+    sort_stably(edges.span(), from_before);
+    scratch_list<uint8_t> used;
+    if (!used.resize(edges.size(), 0)) return false;
+    linked = true;
+    for (size_t start = 0; start < edges.size(); ++start) {
+        if (used[start]) continue;
+        if (!vertices.append(edges[start].from)) return false;
+        for (size_t at = start;;) {
+            used[at] = 1;
+            const ring_edge& in = edges[at];
+            if (!vertices.append(in.to)) return false;
+            if (same_place(in.to, edges[start].from)) break;
+            const ring_edge key{in.to, in.to, 0};
+            const auto out = std::equal_range(edges.begin(), edges.end(), key, from_before);
+            size_t next = edges.size();
+            for (auto candidate = out.first; candidate != out.second; ++candidate) {
+                const auto row = static_cast<size_t>(candidate - edges.begin());
+                if (!used[row] && (next == edges.size() || left_turn(in, *candidate) > left_turn(in, edges[next]))) {
+                    next = row;
+                }
+            }
+            if (next == edges.size()) {
+                linked = false;
+                return true;
+            }
+            at = next;
+        }
+        if (!ends.append(vertices.size())) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-std::span<const ogc_polygon> ogc_polygon_plan::polygons_of(uint32_t row) const {
+const ogc_polygon_plan::planned_primitive* ogc_polygon_plan::find(uint32_t row) const {
     const auto planned = std::ranges::lower_bound(primitives_, row, {}, &planned_primitive::row);
-    if (planned == primitives_.end() || planned->row != row) return {};
+    return planned == primitives_.end() || planned->row != row ? primitives_.end() : planned;
+}
+
+std::span<const ogc_polygon> ogc_polygon_plan::polygons_of(uint32_t row) const {
+    const planned_primitive* const planned = find(row);
+    if (planned == primitives_.end()) return {};
     return polygons_.span().subspan(planned->first_polygon, planned->polygons);
+}
+
+bool ogc_polygon_plan::add_all(std::span<st_geometric_primitive> primitives) {
+    const auto is_polygon = [](const st_geometric_primitive& primitive) { return primitive.type == VXGEO_POLYGON; };
+    scratch_list<ring_edge> edges;
+    polygon_groups groups;
+    scratch_list<uint32_t> members;  // by the first row of a group
+    scratch_list<uint8_t> merged;    // by row: written with the polygons of its group
+    if (!groups.reset(primitives.size()) || !members.resize(primitives.size(), 0) ||
+        !merged.resize(primitives.size(), 0)) {
+        return false;
+    }
+    if (std::ranges::count_if(primitives, is_polygon) > 1) {
+        if (!collect_edges(primitives, edges)) return false;
+        groups.join_along(edges);
+    }
+    for (uint32_t row = 0; row < primitives.size(); ++row) {
+        if (is_polygon(primitives[row])) ++members[groups.first_of(row)];
+    }
+    for (uint32_t row = 0; row < primitives.size(); ++row) {
+        if (!is_polygon(primitives[row])) continue;
+        const uint32_t first = groups.first_of(row);
+        if (first != row && merged[first]) {
+            merged[row] = 1;
+            if (!primitives_.append({row, polygons_.size(), 0})) return false;
+            continue;
+        }
+        if (first != row || members[row] == 1) {
+            if (!add(row, primitives[row].body.polygon)) return false;
+            continue;
+        }
+        scratch_list<ring_edge> left;
+        scratch_list<st_coord> vertices;
+        scratch_list<uint32_t> ends;
+        bool linked = false;
+        if (!uncancelled_edges(edges, row, groups, left) || !link_rings(left, vertices, ends, linked)) return false;
+        if (linked) {
+            const size_t planned = primitives_.size();
+            if (!add_merged(row, vertices, ends)) return false;
+            merged[row] = primitives_.size() > planned;
+        }
+        if (!merged[row] && !add(row, primitives[row].body.polygon)) return false;
+    }
+    return true;
 }
 
 bool ogc_polygon_plan::add(uint32_t row, st_polygon& polygon) {
@@ -113,14 +306,28 @@ bool ogc_polygon_plan::add(uint32_t row, st_polygon& polygon) {
     });
     if (!fits || !touches) return fits;
     scratch_list<loop> loops;
-    return add_loops(polygon, loops) && add_polygons(row, loops);
+    for_each_written_ring(polygon,
+                          [&](const st_path& ring) { fits = fits && add_loops(written_vertices(ring), loops); });
+    return fits && add_polygons(row, loops);
 }
 
-// The loops of all written rings, with their vertices appended to the plan's; those that bound nothing are left out.
-bool ogc_polygon_plan::add_loops(st_polygon& polygon, scratch_list<loop>& loops) {
+// The rings that linking the merged edges gave, each ending where `ends` says.
+bool ogc_polygon_plan::add_merged(uint32_t row, std::span<const st_coord> ring_vertices,
+                                  std::span<const uint32_t> ring_ends) {
+    scratch_list<loop> loops;
+    uint32_t first = 0;
+    for (const uint32_t end : ring_ends) {
+        if (!add_loops(ring_vertices.subspan(first, end - first), loops)) return false;
+        first = end;
+    }
+    return add_polygons(row, loops);
+}
+
+// The loops of a written ring, with their vertices appended to the plan's; those that bound nothing are left out.
+bool ogc_polygon_plan::add_loops(std::span<const st_coord> ring, scratch_list<loop>& loops) {
     ring_places places;
     bool fits = true;
-    const auto add_loop = [&](std::span<const st_coord> ring, std::span<const uint32_t> stretch, uint32_t closing) {
+    const auto add_loop = [&](std::span<const uint32_t> stretch, uint32_t closing) {
         const ogc_ring added{vertices_.size(), static_cast<uint32_t>(stretch.size() + 1)};
         fits = vertices_.resize_uninitialised(uint64_t{added.first} + added.count);
         if (!fits) return false;
@@ -136,16 +343,8 @@ bool ogc_polygon_plan::add_loops(st_polygon& polygon, scratch_list<loop>& loops)
         fits = loops.append({added, area});
         return fits;
     };
-    for_each_written_ring(polygon, [&](const st_path& path) {
-        const std::span<const st_coord> ring = written_vertices(path);
-        if (!fits) return;
-        // A loop that does not fit ends the walk early, which the walk itself does not count as a failure.
-        const bool walked = walk_loops(ring, places, [&](std::span<const uint32_t> stretch, uint32_t closing) {
-            return add_loop(ring, stretch, closing);
-        });
-        fits &= walked;
-    });
-    return fits;
+    // A loop that does not fit ends the walk early, which the walk itself does not count as a failure.
+    return walk_loops(ring, places, add_loop) && fits;
 }
 
 // The loops as polygons: each shell with the holes it owns. Without a shell among them, the polygon bounds nothing,

@@ -30,10 +30,11 @@ struct vxgeo_ogc_scan_record {
     ogc_polygon_plan* plan = nullptr;  // only when writing
     uint64_t size = 0;                 // of the items, each with its header
     uint32_t points = 0, lines = 0, polygons = 0;
-    uint32_t split_off = 0;  // polygons written beyond one for each polygon primitive
+    // Polygons written beyond one for each polygon primitive; below none where polygons that share an edge merge.
+    int64_t polygon_surplus = 0;
 
     uint32_t items() const { return points + lines + polygons; }
-    uint32_t written_items() const { return items() + split_off; }
+    uint32_t written_items() const { return static_cast<uint32_t>(items() + polygon_surplus); }
 };
 
 uint64_t coords_size(vertex_span vertices) { return count_size + uint64_t{wkb_position_size} * vertices.size(); }
@@ -46,24 +47,23 @@ bool build_vertex_lists(st_geometric_primitive& primitive) {
     return for_each_path(primitive, join_if_contiguous);
 }
 
-// Turns the rings as they are written, and plans the polygon anew where one of them touches itself.
-bool plan_polygon(uint32_t row, st_polygon& polygon, ogc_polygon_plan& plan) {
+// Turns the rings as they are written.
+void turn_rings(st_polygon& polygon) {
     for_each_written_ring(polygon, [&](st_path& ring) {
         vxgeo_path_rotation(&ring, &ring == &polygon.exterior ? counter_clockwise : clockwise);
     });
-    return plan.add(row, polygon);
 }
 
 void vxgeo_ogc_scan_polygon(st_polygon& polygon, uint32_t row, vxgeo_ogc_scan_record& scan) {
     ++scan.polygons;
     const ogc_polygon_plan* const plan = scan.plan;
-    const std::span<const ogc_polygon> planned = plan ? plan->polygons_of(row) : std::span<ogc_polygon>{};
-    if (!plan || planned.empty()) {
+    if (!plan || !plan->plans(row)) {
         scan.size += header_size + count_size;
         for_each_written_ring(polygon, [&](const st_path& ring) { scan.size += coords_size(written_vertices(ring)); });
         return;
     }
-    scan.split_off += static_cast<uint32_t>(planned.size() - 1);
+    const std::span<const ogc_polygon> planned = plan->polygons_of(row);
+    scan.polygon_surplus += static_cast<int64_t>(planned.size()) - 1;
     for (const ogc_polygon& each : planned) {
         scan.size += header_size + count_size;
         for (const ogc_ring& ring : plan->rings_of(each)) scan.size += coords_size(plan->vertices_of(ring));
@@ -118,7 +118,7 @@ wkb_type declared_type(const spatialobject& geometry) {
 // That type, but a Polygon is written as a MultiPolygon when the plan makes it several.
 wkb_type written_type(const spatialobject& geometry, const vxgeo_ogc_scan_record& scan) {
     const wkb_type type = declared_type(geometry);
-    return type == wkb_type::polygon && scan.split_off > 0 ? wkb_type::multipolygon : type;
+    return type == wkb_type::polygon && scan.polygon_surplus > 0 ? wkb_type::multipolygon : type;
 }
 
 // An empty geometry is written as other readers expect it: a point whose coordinates are not numbers, or any other
@@ -129,13 +129,13 @@ uint64_t empty_size(wkb_type type) { return header_size + (type == wkb_type::poi
 uint64_t vxgeo_ogc_scan(spatialobject& geometry, vxgeo_ogc_scan_record& scan) {
     if (!has_usable_flags(geometry)) return 0;
     const std::span<st_geometric_primitive> primitives = primitives_of(geometry);
-    for (uint32_t row = 0; row < primitives.size(); ++row) {
-        st_geometric_primitive& primitive = primitives[row];
+    for (st_geometric_primitive& primitive : primitives) {
         if (!build_vertex_lists(primitive)) return 0;
-        if (scan.plan && primitive.type == VXGEO_POLYGON && !plan_polygon(row, primitive.body.polygon, *scan.plan)) {
-            return 0;
-        }
-        vxgeo_ogc_scan_primitive(primitive, row, geometry.ogc_type, scan);
+        if (scan.plan && primitive.type == VXGEO_POLYGON) turn_rings(primitive.body.polygon);
+    }
+    if (scan.plan && !scan.plan->add_all(primitives)) return 0;
+    for (uint32_t row = 0; row < primitives.size(); ++row) {
+        vxgeo_ogc_scan_primitive(primitives[row], row, geometry.ogc_type, scan);
     }
     const wkb_type type = declared_type(geometry);
     if (type == wkb_type::none) return ogc_report.bad_argument("so");
@@ -192,8 +192,8 @@ void vxgeo_ogc_encode_primitive(wkb_cursor& out, st_geometric_primitive& primiti
         case VXGEO_CURVE:
         case VXGEO_PATH: encode_line(out, line_vertices(primitive)); break;
         case VXGEO_POLYGON:
-            if (const std::span<const ogc_polygon> planned = plan.polygons_of(row); !planned.empty()) {
-                encode_planned(out, planned, plan);
+            if (plan.plans(row)) {
+                encode_planned(out, plan.polygons_of(row), plan);
             } else {
                 encode_polygon(out, primitive.body.polygon);
             }

@@ -224,6 +224,47 @@ TEST(Wkb, UnionsThatEncloseAHoleTouchingTheirShellAreWrittenWithTheHoleApart) {
     }
 }
 
+// OGC lets the polygons of a MultiPolygon meet only at points; the model lets them share edges, as the parts of a
+// symmetric difference that come from either operand do.
+TEST(Wkb, PolygonsThatShareAnEdgeAreWrittenAsOne) {
+    const struct {
+        const char* geometry;
+        std::vector<size_t> rings;
+        double area;
+    } cases[] = {
+        // two halves of a frame, which enclose its hole together
+        {"LIST{Polygon(Line(0 0, 2 0, 2 1, 1 1, 1 3, 2 3, 2 4, 0 4, 0 0)),"
+         " Polygon(Line(2 0, 4 0, 4 4, 2 4, 2 3, 3 3, 3 1, 2 1, 2 0))}",
+         {2},
+         12},
+        // a square beside a polygon that touches it at a point elsewhere, and one apart
+        {"LIST{Polygon(Line(0 0, 2 0, 2 2, 0 2, 0 0)), Polygon(Line(2 0, 4 0, 4 2, 2 2, 2 0)),"
+         " Polygon(Line(4 2, 5 2, 5 3, 4 2)), Polygon(Line(7 0, 8 0, 8 1, 7 0))}",
+         {1, 1, 1},
+         9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.geometry);
+        owned_geometry geometry = geometry_from(c.geometry);
+        EXPECT_EQ(expect_written_as_rings_without_touches(geometry, c.area), c.rings);
+    }
+
+    const struct {
+        const char *a, *b;
+        std::vector<size_t> rings;
+    } overlays[] = {
+        {"Polygon(Line(0 0, 1 0, 1 1, 0 1, 0 0))", "Polygon(Line(1 0, 2 0, 2 1, 1 1, 1 0))", {1}},
+        {"Polygon(Line(0 0, 2 0, 2 2, 1 2, 2 4, 0 4, 0 0))", "Polygon(Line(2 0, 4 0, 4 4, 2 4, 3 2, 2 2, 2 0))", {2}},
+    };
+    for (const auto& c : overlays) {
+        SCOPED_TRACE(c.a);
+        owned_geometry a = geometry_from(c.a), b = geometry_from(c.b), either_only;
+        int result = VXGEO_UNDETERMINED;
+        ASSERT_EQ(func_geometry_symdifference(a.get(), b.get(), either_only.get(), &result), 1);
+        EXPECT_EQ(expect_written_as_rings_without_touches(either_only, total_area(*either_only)), c.rings);
+    }
+}
+
 TEST(Wkb, FaultsGetTheirCodes) {
     for (const std::string& wkb : {line + "x", line.substr(0, line.size() - 1), header(8), header(1001),
                                    bytes_of(header(2), 0x0AAAAAAA, 0., 0.), bytes_of(header(7), -1, line)}) {
