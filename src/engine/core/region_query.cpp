@@ -342,6 +342,10 @@ private:
     region_relation relation_of_vertices(const gx_te_chain& ring, bool is_hole) {
         bool touched = false, strayed = false;
         for (size_t k = 0; k < points_.size(); ++k) {
+            const size_t along = index_.locator().vertices_in_turn(ring, points_.subspan(k));
+            touched = touched || along > 0;
+            k += along;
+            if (k == points_.size()) break;
             const st_coord point = points_[k];
             region_relation relation = locate(point, ring);
             const bool is_end = points_.size() > 1 && (k == 0 || k + 1 == points_.size());
