@@ -224,12 +224,15 @@ bool is_speck_on(const gx_te_chain& chain, const gx_te_poly& ring) {
 }
 
 void gx_te_adjust_coord_info(gx_te_poly& ring, std::span<const st_coord> points) {
+    // Kept in locals: a store into the record might alias the points, and would have them read again each turn.
     mer box = ring.mer;
+    double yxmax = ring.yxmax;
     for (const st_coord& point : points) {
-        if (point.x > box.xmax) ring.yxmax = point.y;
+        if (point.x > box.xmax) yxmax = point.y;
         gx_te_geo_mer_union(box, {point.x, point.y, VXGEO_ZNULL, point.x, point.y, VXGEO_ZNULL});
     }
     ring.mer = box;
+    ring.yxmax = yxmax;
 }
 
 uint32_t gx_te_poly_count_cutter(nlst* pids, bool remove_repeats) {
