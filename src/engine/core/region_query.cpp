@@ -241,8 +241,7 @@ private:
     // one that holds the first point.
     bool find_candidates(scratch_list<uint32_t>& rows) {
         if (!index_.has_rings(query_.mode)) return true;
-        box2d extent = empty_box;
-        for (const st_coord& point : points_) extent = united(extent, box_of(point));
+        const box2d extent = extent_of_points();
         const box2d left_edge{extent.xmin, extent.ymin, extent.xmin, extent.ymax};
         const box2d window = widened(query_.touch ? left_edge : box_of(points_.front()), tolerance_);
         if (!index_.find(query_.mode, window, rows)) return false;
@@ -251,6 +250,16 @@ private:
         // By size rather than by left end, which for a hole that touches its exterior is a matter of rounding.
         sort_stably(rows, [&](uint32_t a, uint32_t b) { return girth(chains[a].mer) < girth(chains[b].mer); });
         return true;
+    }
+
+    // A face's extent is known from its walk, and a pass over a long ring is worth saving for each query.
+    box2d extent_of_points() const {
+        if (query_.coords_box && static_cast<const void*>(points_.data()) == query_.coords.data()) {
+            return box_of(*query_.coords_box);
+        }
+        box2d extent = empty_box;
+        for (const st_coord& point : points_) extent = united(extent, box_of(point));
+        return extent;
     }
 
     bool is_passed_over(const gx_te_chain& ring) const {
@@ -342,6 +351,10 @@ private:
     region_relation relation_of_vertices(const gx_te_chain& ring, bool is_hole) {
         bool touched = false, strayed = false;
         for (size_t k = 0; k < points_.size(); ++k) {
+            const size_t along = index_.locator().vertices_in_turn(ring, points_.subspan(k));
+            touched = touched || along > 0;
+            k += along;
+            if (k == points_.size()) break;
             const st_coord point = points_[k];
             region_relation relation = locate(point, ring);
             const bool is_end = points_.size() > 1 && (k == 0 || k + 1 == points_.size());

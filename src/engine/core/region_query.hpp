@@ -87,6 +87,7 @@ struct gx_te_overlay_query {
     region_mode mode = region_mode::all;
     const gx_te_chain* chain = nullptr;  // what is asked about, unless there are coords
     std::span<const st_coord> coords;    // the ring of a face
+    const mer* coords_box = nullptr;     // the extent of those points, where the caller has it at hand
 
     bool multi = false;  // the points are only part of a ring, even if their ends meet
     // The chain's own input is looked at too (as it always is for coords). A point on an exterior then counts as

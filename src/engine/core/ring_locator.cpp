@@ -141,6 +141,12 @@ std::optional<ring_locator::ring_record*> ring_locator::tree_for(const gx_te_cha
     return &record;
 }
 
+ring_locator::ring_record* ring_locator::planted_record(const gx_te_chain& ring) {
+    const auto row = static_cast<uint32_t>(ring.id);
+    if (row >= records_.size() || records_[row].queries <= plain_queries) return nullptr;
+    return &records_[row];
+}
+
 bool ring_locator::plant_tree(std::span<const gx_te_coord> vertices, ring_record& record) {
     stretch_tree tree{vertices, nullptr};
     record.tree = boxes_.size();

@@ -22,6 +22,32 @@ public:
     // the whole ring would say on_edge: contact is told, not its kind.
     std::optional<region_relation> locate(const gx_te_chain& ring, const st_coord& point, double tol);
 
+    // How many of the points, from the first, are vertices of the ring in turn, either way along it from where the
+    // last contact with it lay. Each of them touches the ring, as `locate` would tell, so they need no test: a face or
+    // a chain that runs along a ring is passed over at the cost of a comparison a vertex. 0 until the ring has a tree.
+    template <class Point>
+    size_t vertices_in_turn(const gx_te_chain& ring, std::span<const Point> points) {
+        ring_record* const record = planted_record(ring);
+        const std::span<const gx_te_coord> vertices = coords_of(ring);
+        // The walk goes round the ring's corners; the last vertex repeats the first.
+        if (!record || !same_xy(vertices.front(), vertices.back())) return 0;
+        const size_t corners = vertices.size() - 1;
+        size_t at = record->last_found, taken = 0;
+        for (const st_coord& point : points) {
+            const size_t next = at + 1 == corners ? 0 : at + 1, previous = at == 0 ? corners - 1 : at - 1;
+            if (same_xy(point, vertices[next])) {
+                at = next;
+            } else if (same_xy(point, vertices[previous])) {
+                at = previous;
+            } else if (!same_xy(point, vertices[at])) {
+                break;
+            }
+            ++taken;
+        }
+        record->last_found = static_cast<uint32_t>(at);
+        return taken;
+    }
+
 private:
     struct ring_record {
         uint32_t queries = 0;
@@ -31,6 +57,8 @@ private:
 
     // The ring's record once it has a tree; null while it goes without one, nothing without memory. Counts the query.
     std::optional<ring_record*> tree_for(const gx_te_chain& ring);
+    // The same without counting a query; null while the ring has no tree.
+    ring_record* planted_record(const gx_te_chain& ring);
     bool plant_tree(std::span<const gx_te_coord> vertices, ring_record& record);
 
     scratch_list<ring_record, 1> records_;  // by chain id

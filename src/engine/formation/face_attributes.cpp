@@ -90,8 +90,9 @@ bool count_parents(gx_te_poly& ring, face_walk& walk) {
     return true;
 }
 
-std::optional<region_relation> locate_face(gx_te_overlay_query query, face_walk& walk) {
+std::optional<region_relation> locate_face(gx_te_overlay_query query, const gx_te_poly& ring, face_walk& walk) {
     query.coords = walk.points.span();
+    query.coords_box = &ring.mer;
     return gx_te_walk_chain_overlay(query, walk.regions);
 }
 
@@ -114,7 +115,7 @@ bool recount_beside_own_lines(gx_te_poly& ring, face_walk& walk) {
         return true;
     }
     owned_list<int32_t> inputs;
-    if (!locate_face({.cutters = &inputs.slot()}, walk)) return false;
+    if (!locate_face({.cutters = &inputs.slot()}, ring, walk)) return false;
     ring.n_parents = static_cast<int32_t>(gx_te_poly_count_cutter(inputs.get(), false));
     return true;
 }
@@ -150,7 +151,8 @@ void list_as_sliver(gx_te_poly& ring, polygon_list& polygons) {
 // The regions of a BUFFER_SPLIT run are the places that the buffer must leave free.
 bool check_buffer_face(gx_te_poly& ring, face_walk& walk) {
     const gx_te_rules& rules = walk.rules;
-    const auto relation = locate_face({.threshold = std::max(rules.tol.bend_filter, rules.tol.dist_filter)}, walk);
+    const auto relation =
+        locate_face({.threshold = std::max(rules.tol.bend_filter, rules.tol.dist_filter)}, ring, walk);
     if (!relation) return false;
     const bool is_gap = ring.area > 0 && ring.n_parents == 0 && rules.stats.counts[GX_TE_COUNT_SECOND_FEATURES] > 0;
     if (relation == region_relation::outside && !is_gap) return true;
@@ -179,7 +181,7 @@ bool check_cover(gx_te_poly& ring, face_walk& walk) {
     const bool wants_cover = is_one_of(walk.rules.primary, GX_TE_CONTIGUOUS, GX_TE_DISSOLVE, GX_TE_BUFFER,
                                        GX_TE_BUFFER_UNION, GX_TE_ALL_PRESERVE, GX_TE_BUFFER_ALL, GX_TE_BUFFER_OVERLAP);
     if (!wants_cover || is_negative(ring) || is_vouched_for(ring, walk)) return true;
-    const auto relation = locate_face({}, walk);
+    const auto relation = locate_face({}, ring, walk);
     if (relation == region_relation::outside) list_as_sliver(ring, walk.polygons);
     return relation.has_value();
 }
@@ -193,7 +195,7 @@ bool find_cutters(gx_te_poly& ring, face_walk& walk) {
         // of the first operand among its chains, which have told already, put it in the target.
         if (is_negative(ring)) return true;
         if (!ring.inside_target) {
-            const auto relation = locate_face({.mode = region_mode::targets}, walk);
+            const auto relation = locate_face({.mode = region_mode::targets}, ring, walk);
             if (relation != region_relation::inside) return relation.has_value();
             ring.inside_target = true;
         }
@@ -201,7 +203,7 @@ bool find_cutters(gx_te_poly& ring, face_walk& walk) {
         return true;
     }
     const region_mode mode = primary == GX_TE_BREAK ? region_mode::all : region_mode::cutters;
-    const auto relation = locate_face({.mode = mode, .cutters = &ring.cutter_list}, walk);
+    const auto relation = locate_face({.mode = mode, .cutters = &ring.cutter_list}, ring, walk);
     ring.cutter = primary != GX_TE_BREAK && relation == region_relation::inside;
     gx_te_poly_count_cutter(ring.cutter_list, true);
     return relation.has_value();
@@ -226,12 +228,15 @@ bool is_speck_on(const gx_te_chain& chain, const gx_te_poly& ring) {
 }
 
 void gx_te_adjust_coord_info(gx_te_poly& ring, std::span<const st_coord> points) {
+    // Kept in locals: a store into the record might alias the points, and would have them read again each turn.
     mer box = ring.mer;
+    double yxmax = ring.yxmax;
     for (const st_coord& point : points) {
-        if (point.x > box.xmax) ring.yxmax = point.y;
+        if (point.x > box.xmax) yxmax = point.y;
         gx_te_geo_mer_union(box, {point.x, point.y, VXGEO_ZNULL, point.x, point.y, VXGEO_ZNULL});
     }
     ring.mer = box;
+    ring.yxmax = yxmax;
 }
 
 uint32_t gx_te_poly_count_cutter(nlst* pids, bool remove_repeats) {

@@ -161,10 +161,12 @@ TEST(RegionQuery, AShortenedRingAnswersLikeTheWholeOne) {
     }
 }
 
-// The face keeps to the ring's vertices, either way round, and then one vertex of its own decides.
+// The face keeps to the ring's vertices, either way round and across the vertex the ring starts at, and then one
+// vertex of its own decides.
 TEST(RegionQuery, AFaceAlongALongRingIsJudgedWhereItLeavesIt) {
     std::mt19937 random(9);
     const points star = jagged_star(random);
+    const size_t corners = star.size() - 1;
     rings one({ring_of(chain_type::region, 1, star)});
     const struct {
         test_point off_ring;
@@ -176,12 +178,15 @@ TEST(RegionQuery, AFaceAlongALongRingIsJudgedWhereItLeavesIt) {
         {{5, 5}, false, outside},
         {{5, 5}, true, outside},
     };
-    for (const auto& c : cases) {
-        points face(star.begin() + 100, star.begin() + 700);
-        if (c.backwards) std::ranges::reverse(face);
-        face.push_back(c.off_ring);
-        face.push_back(face.front());
-        EXPECT_EQ(one.of_face(face), c.expected) << c.off_ring.x << c.backwards;
+    for (const size_t first : {size_t{100}, size_t{700}}) {
+        for (const auto& c : cases) {
+            points face;
+            for (size_t i = 0; i < 600; ++i) face.push_back(star[(first + i) % corners]);
+            if (c.backwards) std::ranges::reverse(face);
+            face.push_back(c.off_ring);
+            face.push_back(face.front());
+            EXPECT_EQ(one.of_face(face), c.expected) << first << c.off_ring.x << c.backwards;
+        }
     }
 }
 
