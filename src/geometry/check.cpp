@@ -283,10 +283,10 @@ int vxgeo_util_check_expanded_polygon(st_polygon& polygon) {
     return (polygon.valid || vxgeo_check_polygon(polygon)) && vxgeo_util_check_expanded_path(polygon.exterior);
 }
 
-bool try_prepare_geometry(spatialobject& geometry, centroid_choice centroids) {
+bool try_prepare_geometry(spatialobject& geometry, centroid_choice centroids, simple_exteriors simple) {
     checker silent_checker(true);
     silent_checker.check(geometry);
-    const bool enveloped = envelop_geometry(geometry, centroids);
+    const bool enveloped = envelop_geometry(geometry, centroids, simple);
     if (has_primitives(&geometry)) rederive_ogc_type(geometry);
     return enveloped && !silent_checker.ran_out_of_memory();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "vxgeo/geometry.h"
 
@@ -35,8 +36,17 @@ int vxgeo_util_check_expanded_polygon(st_polygon& polygon);
 // Whether a preparation derives centroids, or leaves them as they are for a geometry that is only read for its shape.
 enum class centroid_choice { derive, keep };
 
+// A polygon among a geometry's primitives whose exterior its maker knows not to cross or touch itself, as a ring of
+// edges that meet only at their ends and pass no place twice cannot. Finding its centroid then spares the sweep that
+// would ask. The exterior's list of curves tells that the row still holds that polygon.
+struct simple_exterior {
+    uint32_t row;
+    const nlst* curves;
+};
+using simple_exteriors = std::span<const simple_exterior>;  // by row, ascending
+
 // vxgeo_envelop_geometry, with the centroids left alone when so chosen. False when memory ran out.
-[[nodiscard]] bool envelop_geometry(spatialobject& geometry, centroid_choice centroids);
+[[nodiscard]] bool envelop_geometry(spatialobject& geometry, centroid_choice centroids, simple_exteriors simple = {});
 
 // The centroid that vxgeo_envelop_geometry would give a prepared geometry whose own is unset, when the primitives'
 // centroids and envelopes settle it: that is, when no vertex has a z. Empty otherwise.
@@ -44,4 +54,5 @@ enum class centroid_choice { derive, keep };
 
 // vxgeo_prepare_geometry for a caller that can fail: false when memory ran out, which leaves flags or centroids wrong.
 // A geometry that is read only for its shape may keep its centroids as they are.
-[[nodiscard]] bool try_prepare_geometry(spatialobject& geometry, centroid_choice centroids = centroid_choice::derive);
+[[nodiscard]] bool try_prepare_geometry(spatialobject& geometry, centroid_choice centroids = centroid_choice::derive,
+                                        simple_exteriors simple = {});

@@ -174,12 +174,13 @@ public:
 
     bool ran_out_of_memory() const { return out_of_memory_; }
 
-    extent measure(st_geometric_primitive& primitive) {
+    // `known_simple`: a polygon's exterior is known not to cross or touch itself.
+    extent measure(st_geometric_primitive& primitive, bool known_simple) {
         switch (primitive.type) {
             case VXGEO_POINT: return extent_of({&primitive.body.point.coord, 1});
             case VXGEO_CURVE: return measure(primitive.body.curve);
             case VXGEO_PATH: return measure(primitive.body.path);
-            case VXGEO_POLYGON: return measure(primitive.body.polygon);
+            case VXGEO_POLYGON: return measure(primitive.body.polygon, known_simple);
             default: return {};
         }
     }
@@ -210,31 +211,35 @@ private:
         return all;
     }
 
-    extent measure(st_polygon& polygon) {
+    extent measure(st_polygon& polygon, bool known_simple) {
         extent all = measure(polygon.exterior);
         for (st_path& hole : holes_of(polygon)) all.merge(measure(hole));
         if (!with_centroids_) return all;
         if (all.count == 0) {
             polygon.centroid = unset_coord;
         } else if (!polygon.valid || is_unset(polygon.centroid) || !lies_inside(polygon.centroid, polygon)) {
-            polygon.centroid = representative_point(polygon, all);
+            polygon.centroid = representative_point(polygon, all, known_simple);
             polygon.centroid.z = all.mean_z();
         }
         return all;
     }
 
-    st_coord representative_point(st_polygon& polygon, const extent& all) {
+    st_coord representative_point(st_polygon& polygon, const extent& all, bool known_simple) {
         const std::span<const st_coord> ring = elements<st_coord>(polygon.exterior.vertices);
         st_coord centre;
-        if (!polygon.valid || !find_centre_of_area(ring, centre)) return snapped_onto(ring, all.box, all.mean());
+        if (!polygon.valid || !find_centre_of_area(ring, known_simple, centre)) {
+            return snapped_onto(ring, all.box, all.mean());
+        }
         if (lies_inside(centre, polygon) || move_inside(centre, polygon, all.box)) return centre;
         return snapped_onto(ring, all.box, centre);
     }
 
-    // A ring that crosses itself or has no area has no centre worth using.
-    bool find_centre_of_area(std::span<const st_coord> ring, st_coord& centre) {
+    // A ring that crosses itself or has no area has no centre worth using. Only a ring not known to be simple is
+    // swept for crossings.
+    bool find_centre_of_area(std::span<const st_coord> ring, bool simple, st_coord& centre) {
         const gx_te_cogo_polyline line{ring.data(), static_cast<int32_t>(ring.size())};
         if (gx_te_cogo_poly_centroid(&line, &centre, nullptr) != GX_TE_COGO_OK) return false;
+        if (simple) return true;
         const int crossing = find_self_crossing(ring);
         out_of_memory_ |= crossing == GX_TE_COGO_NO_MEMORY;
         return crossing == GX_TE_COGO_NONE;
@@ -252,11 +257,17 @@ int vxgeo_envelop_geometry(spatialobject* geometry) {
     return geometry ? vxgeo_envelop_geometry(*geometry) : report.bad_argument("geometry");
 }
 
-bool envelop_geometry(spatialobject& geometry, centroid_choice centroids) {
+bool envelop_geometry(spatialobject& geometry, centroid_choice centroids, simple_exteriors simple) {
     envelope_pass pass(centroids);
     extent all;
-    for (st_geometric_primitive& primitive : primitives_of(geometry)) {
-        const extent own = pass.measure(primitive);
+    const std::span<st_geometric_primitive> primitives = primitives_of(geometry);
+    for (uint32_t row = 0; row < primitives.size(); ++row) {
+        st_geometric_primitive& primitive = primitives[row];
+        const bool named = !simple.empty() && simple.front().row == row;
+        const bool known_simple =
+            named && primitive.type == VXGEO_POLYGON && primitive.body.polygon.exterior.curves == simple.front().curves;
+        if (named) simple = simple.subspan(1);
+        const extent own = pass.measure(primitive, known_simple);
         own.store_envelope(primitive);
         all.merge(own);
     }

@@ -65,6 +65,21 @@ TEST(Centroid, OfAPolygonIsReplacedWhenItLiesOutside) {
     EXPECT_EQ(coords_text(vxgeo_have_polygon(g.get())->centroid), "2 2");
 }
 
+// A maker's word that an exterior is simple holds only for the polygon it names: a ring that crosses itself and is
+// named by the wrong row or another polygon's curves still has its mean put on the ring.
+TEST(Centroid, TrustsASimpleExteriorOnlyWhereRowAndCurvesAgree) {
+    owned_geometry g = geometry_from("LIST{Box(10 10, 12 12), Polygon(0 0, 6 4, 6 0, 0 2, 0 0)}");
+    const std::span<st_geometric_primitive> primitives = primitives_of(*g);
+    const nlst* const box = primitives[0].body.polygon.exterior.curves;
+    const nlst* const crossing = primitives[1].body.polygon.exterior.curves;
+    for (const simple_exterior vouched : {simple_exterior{1, box}, simple_exterior{0, crossing}}) {
+        for (st_geometric_primitive& primitive : primitives) primitive.body.polygon.centroid = unset_coord;
+        ASSERT_TRUE(try_prepare_geometry(*g, centroid_choice::derive, {&vouched, 1}));
+        EXPECT_EQ(coords_text(primitives[0].body.polygon.centroid), "11 11");
+        EXPECT_EQ(coords_text(primitives[1].body.polygon.centroid), "2.25 1.5");
+    }
+}
+
 TEST(Centroid, LiesInsideJaggedCrescentsAtMapCoordinates) {
     std::mt19937 random(1);
     std::uniform_real_distribution<double> unit;

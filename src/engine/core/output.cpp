@@ -85,9 +85,9 @@ int gx_te_assembly_check_mixture(bool& skipped, spatialobject& geometry, uint32_
 }
 
 int gx_te_assembly_method(spatialobject& geometry, nlst* parents, const gx_te_rules& rules,
-                          const gx_te_callback& output) {
+                          const gx_te_callback& output, simple_exteriors simple) {
     if (!output.fn) return 1;
-    if (!try_prepare_geometry(geometry)) return 0;
+    if (!try_prepare_geometry(geometry, centroid_choice::derive, simple)) return 0;
     gx_te_parent_most_common(parents);
 
     owned_list<spatialobject> split;

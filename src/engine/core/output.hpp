@@ -1,14 +1,16 @@
 // Handing a finished geometry to the run's output callback, and filtering primitives on the way in or out.
 #pragma once
 
+#include "geometry/check.hpp"
 #include "runtime/list.hpp"
 #include "vxgeo/engine.h"
 
 // Prepares the geometry, sorts the parents (which may be null) most common first, applies the rules' mixture mode and
 // calls the output callback; 1 when that answers 1 or there is none. The geometry and the parents stay the
 // caller's to free, though the primitives may have been taken away. Counting the output is also left to the caller.
+// The maker of the geometry may vouch for polygons whose exteriors cannot cross themselves.
 int gx_te_assembly_method(spatialobject& geometry, nlst* parents, const gx_te_rules& rules,
-                          const gx_te_callback& output);
+                          const gx_te_callback& output, simple_exteriors simple = {});
 
 // Decides what the GX_TE_MIXTURE_* mode makes of the geometry: it is skipped (and reported), or left whole, or its
 // primitives move into prepared geometries appended to `split`, which the caller frees also after a failure.

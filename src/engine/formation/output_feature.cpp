@@ -22,6 +22,11 @@ bool output_feature::add_point(const st_coord& point, st_point_dynamic* dynamic)
     return true;
 }
 
+bool output_feature::note_simple_exterior(const nlst* curves) {
+    const uint32_t row = count_of(geometry_->primitives) - 1;
+    return simple_exteriors_.append({row, curves});
+}
+
 nlst* output_feature::parents() {
     gx_te_parents_compress(parents_.get());
     compressed_size_ = parents_.size();
@@ -29,7 +34,8 @@ nlst* output_feature::parents() {
 }
 
 bool output_feature::hand_over() {
-    const bool goes_on = gx_te_assembly_method(*geometry_, parents(), rules_, rules_.output) == 1;
+    const bool goes_on =
+        gx_te_assembly_method(*geometry_, parents(), rules_, rules_.output, simple_exteriors_.span()) == 1;
     if (goes_on) count_output(rules_, GX_TE_COUNT_GEOMETRIES);
     clear();
     return goes_on;
@@ -38,6 +44,7 @@ bool output_feature::hand_over() {
 void output_feature::clear() {
     vxgeo_free_geometry(geometry_.get());
     gx_te_spatialobject_init(*geometry_, rules_.csid);
+    simple_exteriors_.clear();
     parents_.clear();
     compressed_size_ = 0;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/parents.hpp"
+#include "geometry/check.hpp"
 #include "geometry/records.hpp"
 
 class output_feature {
@@ -19,6 +20,9 @@ public:
     [[nodiscard]] bool add_parents_of(const gx_te_chain& chain);
     // Appends and counts a point, which takes over the dynamic record, if any, on success.
     [[nodiscard]] bool add_point(const st_coord& point, st_point_dynamic* dynamic = nullptr);
+    // Notes that the polygon just added, whose exterior has this list of curves, has an exterior that cannot cross or
+    // touch itself, so that preparing the feature need not sweep it.
+    [[nodiscard]] bool note_simple_exterior(const nlst* curves);
 
     // The parents so far, compressed; they stay the feature's. May be null.
     nlst* parents();
@@ -34,6 +38,7 @@ private:
 
     gx_te_rules& rules_;
     owned_geometry geometry_;
+    scratch_list<simple_exterior> simple_exteriors_;
     parent_list parents_;
     uint32_t compressed_size_ = 0;
 };

@@ -1,6 +1,9 @@
 #include "engine/formation/ring_walk.hpp"
 
+#include <cmath>
+
 #include "runtime/report.hpp"
+#include "runtime/sort.hpp"
 
 namespace {
 
@@ -8,7 +11,32 @@ constexpr reporter report{"gx_te_walk_form"};
 
 bool is_chain_row(const nlst* chains, int32_t row) { return row >= first_chain_row && row < row_count(chains); }
 
+bool meets_only_at_ends(const gx_te_rules& rules) {
+    return rules.no_touch != 1 && rules.self_cross_check == 1 && rules.primary != GX_TE_ADJACENT;
+}
+
 }  // namespace
+
+// Leaving has made the ends at a node exactly equal, so nodes are told apart by their places.
+bool passes_each_node_once(std::span<const gx_te_walk_item> steps, const gx_te_rules& rules) {
+    if (!meets_only_at_ends(rules)) return false;
+    struct place {
+        double x, y;
+    };
+    scratch_list<place, 64> starts;
+    for (const gx_te_walk_item& step : steps) {
+        const gx_te_chain& chain = *step.chain;
+        const std::span<const gx_te_coord> vertices = coords_of(chain);
+        if (!is_straight(chain) || is_two_sided(chain) || vertices.size() < 2) return false;
+        const gx_te_coord& start = step.reversed() ? vertices.back() : vertices.front();
+        if (!std::isfinite(start.x) || !std::isfinite(start.y) || !starts.append({start.x, start.y})) return false;
+    }
+    sort_stably(starts, [](const place& a, const place& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    for (size_t k = 1; k < starts.size(); ++k) {
+        if (starts[k].x == starts[k - 1].x && starts[k].y == starts[k - 1].y) return false;
+    }
+    return true;
+}
 
 int gx_te_walk_chain(nlst* chains, const gx_te_walk_item& current, int32_t start_code, gx_te_walk_item& next,
                      bool& done) {

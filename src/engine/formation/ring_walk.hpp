@@ -46,6 +46,11 @@ constexpr chain_side side_facing(const gx_te_chain& chain, const gx_te_poly& rin
     return chain.polyr == ring.id ? chain_side::right : chain_side::left;
 }
 
+// Whether a closed ring of these steps passes no node twice, along straight chains only, each on one side. Where the
+// run has cut its chains at every crossing, their own too, they meet only at their ends, and such a ring cannot cross
+// or touch itself.
+bool passes_each_node_once(std::span<const gx_te_walk_item> steps, const gx_te_rules& rules);
+
 // The step after the current one, or `done` when the link that follows is the start code. A link that is unset or
 // leads to no live chain is reported and answers 0.
 int gx_te_walk_chain(nlst* chains, const gx_te_walk_item& current, int32_t start_code, gx_te_walk_item& next,

@@ -105,14 +105,16 @@ bool choose_steps(const gx_te_poly& ring, const gx_te_rules& rules, ring_use use
     return true;
 }
 
-bool walk_ring_curves(const gx_te_poly& ring, nlst*& curves, nlst* chains, gx_te_rules& rules, bool join,
-                      ring_use use) {
+// With `simple`, also tells whether the ring of the curves, should it close, cannot cross or touch itself.
+bool walk_ring_curves(const gx_te_poly& ring, nlst*& curves, nlst* chains, gx_te_rules& rules, bool join, ring_use use,
+                      bool* simple = nullptr) {
     if (ring.discard) return true;
     step_list steps;
     if (!walk_ring(ring, chains, [&](const gx_te_walk_item& step) { return steps.append(step); }) ||
         !choose_steps(ring, rules, use, steps)) {
         return false;
     }
+    if (simple) *simple = passes_each_node_once(steps.span(), rules);
     // The first chain goes last, so that a line which the walk began in the middle of can still be joined up.
     if (!steps.empty()) std::rotate(steps.begin(), steps.begin() + 1, steps.end());
     return std::ranges::all_of(steps, [&](const gx_te_walk_item& step) {
@@ -214,13 +216,13 @@ int gx_te_output_surfaces(gx_te_poly& face, nlst* polygons, nlst* chains, output
 
     gx_te_output_form_surf_check(polygons, true, face, rules);
     if (face.discard) return 1;
-    if (is_closed(face)) return gx_te_output_form_surf(face, output, chains, polygons, rules);
+    if (is_closed(face)) return gx_te_output_form_surf(face, feature, chains, polygons);
     if (drops_open_faces(rules)) return 1;
     if (!is_one_of(rules.secondary, GX_TE_SECONDARY_NONE, GX_TE_SECONDARY_INCURSION, GX_TE_SECONDARY_LINEAR)) {
         return host_tolerates(rules, GX_TE_ERROR_BAD_SECONDARY);
     }
     output.assembled = rules.topology != GX_TE_TOPOLOGY_SURFACE;
-    if (rules.secondary == GX_TE_SECONDARY_NONE) return gx_te_output_form_surf(face, output, chains, polygons, rules);
+    if (rules.secondary == GX_TE_SECONDARY_NONE) return gx_te_output_form_surf(face, feature, chains, polygons);
     return gx_te_output_form_curve(face, output, polygons, chains, rules, rules.reconnect_lines == 1);
 }
 
@@ -246,19 +248,22 @@ void gx_te_output_form_surf_check(nlst* polygons, bool count, gx_te_poly& face, 
     if (takes_away(rules) && face.inside == no_poly) face.island_list = no_poly;
 }
 
-int gx_te_output_form_surf(gx_te_poly& face, spatialobject& output, nlst* chains, nlst* polygons, gx_te_rules& rules) {
+int gx_te_output_form_surf(gx_te_poly& face, output_feature& feature, nlst* chains, nlst* polygons) {
     if (face.discard) return 1;
-    if (!forms_no_surfaces(rules)) return gx_te_output_form_poly(face, output, polygons, chains, rules);
+    gx_te_rules& rules = feature.rules();
+    if (!forms_no_surfaces(rules)) return gx_te_output_form_poly(face, feature, polygons, chains);
     face.status = ring_status::open;
-    output.assembled = 1;
-    return gx_te_output_form_curve(face, output, polygons, chains, rules, true);
+    feature.geometry().assembled = 1;
+    return gx_te_output_form_curve(face, feature.geometry(), polygons, chains, rules, true);
 }
 
-int gx_te_output_form_poly(gx_te_poly& face, spatialobject& output, nlst* polygons, nlst* chains, gx_te_rules& rules) {
+int gx_te_output_form_poly(gx_te_poly& face, output_feature& feature, nlst* polygons, nlst* chains) {
     if (face.discard) return 1;
+    gx_te_rules& rules = feature.rules();
+    spatialobject& output = feature.geometry();
     const bool join = rules.reconnect_lines == 1;
     owned_polygon polygon;
-    bool has_spikes = face.Spike;
+    bool has_spikes = face.Spike, simple_exterior = false;
     const auto add_hole = [&](const gx_te_poly& hole) {
         if (!is_closed(hole)) return output_open_hole(hole, output, chains, rules);
         has_spikes |= hole.Spike;
@@ -267,7 +272,8 @@ int gx_te_output_form_poly(gx_te_poly& face, spatialobject& output, nlst* polygo
                (!ring->curves || move_into(polygon->interiors, ring));
     };
     // A top-level ring pruned to its dangles, or a lone line, may be selected but bounds nothing.
-    if ((is_face(face) && !walk_ring_curves(face, polygon->exterior.curves, chains, rules, join, ring_use::polygon)) ||
+    if ((is_face(face) &&
+         !walk_ring_curves(face, polygon->exterior.curves, chains, rules, join, ring_use::polygon, &simple_exterior)) ||
         !consume_holes(face, polygons, add_hole)) {
         return 0;
     }
@@ -276,7 +282,9 @@ int gx_te_output_form_poly(gx_te_poly& face, spatialobject& output, nlst* polygo
     if ((has_spikes && drops_spikes(rules)) || !is_closed(face)) {
         return gx_te_output_validate_spike_surface(polygon, output, rules);
     }
-    return move_into(output, polygon);
+    // Only a closed face without spikes taken out keeps every step of its walk in its exterior.
+    const nlst* const exterior = polygon->exterior.curves;
+    return move_into(output, polygon) && (!simple_exterior || feature.note_simple_exterior(exterior));
 }
 
 int gx_te_output_form_curve(gx_te_poly& face, spatialobject& output, nlst* polygons, nlst* chains, gx_te_rules& rules,

@@ -15,8 +15,8 @@ int gx_te_output_surfaces(gx_te_poly& face, nlst* polygons, nlst* chains, output
 void gx_te_output_form_surf_check(nlst* polygons, bool count, gx_te_poly& face, gx_te_rules& rules);
 
 // The two forms of output, and the choice between them by topology. With `join`, polylines that meet become one.
-int gx_te_output_form_surf(gx_te_poly& face, spatialobject& output, nlst* chains, nlst* polygons, gx_te_rules& rules);
-int gx_te_output_form_poly(gx_te_poly& face, spatialobject& output, nlst* polygons, nlst* chains, gx_te_rules& rules);
+int gx_te_output_form_surf(gx_te_poly& face, output_feature& feature, nlst* chains, nlst* polygons);
+int gx_te_output_form_poly(gx_te_poly& face, output_feature& feature, nlst* polygons, nlst* chains);
 int gx_te_output_form_curve(gx_te_poly& face, spatialobject& output, nlst* polygons, nlst* chains, gx_te_rules& rules,
                             bool join);
 

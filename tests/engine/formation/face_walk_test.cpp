@@ -80,6 +80,37 @@ TEST(FaceWalk, ALoneLineEnclosesExactlyNothingAndReportsItsEnds) {
     EXPECT_EQ(line.rules.stats.eafs_outputs, 2u);
 }
 
+// A ring of chains that meet only at their ends cannot cross itself unless it comes back to a node.
+TEST(FaceWalk, ARingIsSimpleWhereItPassesNoNodeTwice) {
+    const struct {
+        const char* what;
+        lines paths;
+        std::vector<std::pair<double, bool>> rings;  // area and whether simple, by area
+    } cases[] = {
+        {"squares that share a corner",
+         {{{0, 0}, {0, 1}, {1, 1}}, {{1, 1}, {1, 0}, {0, 0}}, rectangle(1, 1, 2, 2)},
+         {{-2, false}, {1, true}, {1, true}}},
+        {"a square with a line into it", {rectangle(0, 0, 2, 2), {{0, 0}, {1, 1}}}, {{-4, true}, {4, false}}},
+        {"a square split by a line",
+         {{{0, 0}, {0, 2}, {2, 2}}, {{2, 2}, {2, 0}, {0, 0}}, {{0, 0}, {2, 2}}},
+         {{-4, true}, {2, true}, {2, true}}},
+    };
+    for (const auto& c : cases) {
+        graph walked(c.paths);
+        std::vector<std::pair<double, bool>> rings;
+        for (const gx_te_poly& ring : walked.polygons.span().subspan(first_walked_poly)) {
+            std::vector<gx_te_walk_item> steps;
+            ASSERT_TRUE(walk_ring(ring, walked.chains.get(), [&](const gx_te_walk_item& step) {
+                steps.push_back(step);
+                return true;
+            }));
+            rings.emplace_back(ring.area, passes_each_node_once(steps, walked.rules));
+        }
+        std::ranges::sort(rings);
+        EXPECT_EQ(rings, c.rings) << c.what;
+    }
+}
+
 TEST(HoleAssignment, RaysThroughVerticesAndAcrossHugeExtents) {
     graph tip({{{0, 1}, {0.4, 1}, {0.1, 0}, {0, 1}}, {{-2, 0.5}, {-1, 0}, {-2, -0.5}, {-2, 0.5}}});
     EXPECT_EQ(tip.area_round({-2, 0.5}), unbounded);
