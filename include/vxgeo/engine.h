@@ -91,7 +91,8 @@ typedef nlst gx_te_chain_list;
 
 // A new chain list with room for n chains; *chains is null after a failure.
 VXGEO_API int gx_te_geo_chain_list_init(gx_te_chain_list** chains, int32_t n);
-// Releases and removes the chains from row `from` on. To be rid of a list, call it with 0, then nlst_free.
+// Releases and removes the chains from row `from` on. To be rid of a list, call it with 0, then nlst_free. A null
+// list has nothing to release and answers 1 without a report.
 VXGEO_API int gx_te_geo_free_chain_list(gx_te_chain_list* chains, int32_t from);
 
 // Forwards the reports printed on this thread from now on to the rules' error callback, as a whole run does by itself;

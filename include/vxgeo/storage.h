@@ -42,7 +42,7 @@ VXGEO_API int vxgeo_ogc_cast_from_geometry(spatialobject* geometry, void** wkb, 
 // POINT whose x and y are NaN, any other type with a count of 0, or a type alone at the end of the data) adds no
 // primitive: alone it gives an empty geometry of its type, within a collection it is left out.
 VXGEO_API int vxgeo_ogc_cast_to_geometry(spatialobject* geometry, const void* wkb, uint32_t size, uint32_t csid);
-// Wraps WKB, unexamined, in a new blob; null without memory.
+// Wraps WKB, unexamined, in a new blob; null without memory, or for null WKB of a nonzero size ("UVX_1").
 VXGEO_API void* vxgeo_ogc_cast_to_blob(const void* wkb, uint32_t size, uint32_t csid);
 // The WKB of a blob of any format, in a new buffer: 1, or 0. A WKB blob without a csid leaves *csid as it was.
 VXGEO_API int vxgeo_ogc_cast_from_blob(const void* blob, void** wkb, uint32_t* size, uint32_t* csid);

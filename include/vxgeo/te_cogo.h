@@ -215,7 +215,7 @@ VXGEO_API double gx_te_cogo_poly_length(const st_coord* pts, uint32_t n);
 VXGEO_API void gx_te_cogo_poly_reverse(st_coord* pts, int32_t n);
 VXGEO_API void gx_te_cogo_list_reverse(nlst* list);
 
-// 1 when a ring that repeats its first point runs clockwise or has no area, else 0.
+// 1 when a ring that repeats its first point runs clockwise or has no area, else 0. An empty array may be null.
 VXGEO_API int gx_te_cogo_poly_clockwise(const st_coord* pts, int32_t n);
 VXGEO_API int gx_te_cogo_list_clockwise(const nlst* list);
 

@@ -15,7 +15,7 @@ VXGEO_API int mxtran_cast_to_geometry(spatialobject* geometry, const void* recor
 // geometry, and one of polygons that are not all valid, give the null record.
 VXGEO_API int mxtran_cast_from_geometry(spatialobject* geometry, void** record, uint32_t* size, uint32_t* csid);
 
-// Wraps a record, unexamined, in a new blob; null without memory.
+// Wraps a record, unexamined, in a new blob; null without memory, or for a null record of a nonzero size ("UVX_1").
 VXGEO_API void* mxtran_cast_to_blob(const void* record, uint32_t size, uint32_t csid);
 // The record of a blob of any format. "MX00" leaves *csid as it was.
 VXGEO_API int mxtran_cast_from_blob(const void* blob, void** record, uint32_t* size, uint32_t* csid);

@@ -50,6 +50,7 @@ double clockwise_doubled_area(std::span<const st_coord> ring) {
 }
 
 int gx_te_cogo_poly_clockwise(const st_coord* pts, int32_t n) {
+    if (n > 0 && !engine_kit_report.given({{"pts", pts}})) return 0;
     return clockwise_doubled_area(counted_span(pts, n)) >= 0;
 }
 

@@ -20,6 +20,12 @@ struct operation {
     int32_t secondary = GX_TE_SECONDARY_LINEAR;
 };
 
+// The answer for a null or empty list.
+int answer_no_inputs(spatialobject& out, int* result) {
+    reset_output(out, 0);
+    return answer_with(result, VXGEO_FALSE);
+}
+
 int overlay_pair(const operation& op, spatialobject* a, spatialobject* b, spatialobject* out, int* result) {
     const auto call = call_checks(op.function, result).output(out).operands(a, b);
     if (call.ended()) return call.status();
@@ -35,10 +41,7 @@ int overlay_list(const operation& op, nlst* list, spatialobject* out, int* resul
     const auto call = call_checks(op.function, result).output(out);
     if (call.ended()) return call.status();
     const std::span<spatialobject> inputs = elements<spatialobject>(list);
-    if (inputs.empty()) {
-        reset_output(*out, 0);
-        return answer_with(result, VXGEO_FALSE);
-    }
+    if (inputs.empty()) return answer_no_inputs(*out, result);
     for (const spatialobject& input : inputs) {
         if (!is_usable(&input) || !op.function.check_csid(input, inputs.front())) {
             return answer_with(result, VXGEO_UNDETERMINED);
@@ -160,6 +163,7 @@ int func_geometry_symdifference(spatialobject* a, spatialobject* b, spatialobjec
 int func_geometry_symdifference_bylist(nlst* list, spatialobject* out, int* result) {
     const auto call = call_checks({symdifference_source, __func__}, result).output(out);
     if (call.ended()) return call.status();
+    if (count_of(list) == 0) return answer_no_inputs(*out, result);
     gx_te_rules rules;
     gx_te_rules_init(&rules);
     gx_te_func_abstract_set_rules(&rules, GX_TE_SYMMETRIC_DIFFERENCE, nullptr, 0, 0);

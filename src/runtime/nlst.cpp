@@ -276,11 +276,10 @@ void* nlst_find(const nlst* list, const void* key, nlst_compare_function compare
 }
 
 int nlst_where(const nlst* list, const void* element, uint32_t* row) {
-    if (!list) return report.bad_argument("lst");
-    if (!element) return report.bad_argument("item");
+    if (!report.given({{"lst", list}, {"item", element}, {"row", row}})) return 0;
     if (!holds_address(*list, element)) return 1;
     const auto offset = static_cast<size_t>(static_cast<const unsigned char*>(element) - slot_at(*list, 0));
-    if (row) *row = static_cast<uint32_t>(offset / list->size);
+    *row = static_cast<uint32_t>(offset / list->size);
     return offset % list->size == 0 || report.bad_argument("item");
 }
 

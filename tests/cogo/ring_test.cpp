@@ -80,6 +80,7 @@ TEST(Thinning, AnArrayOfPointsMayBeNullOnlyWhenEmpty) {
     }
     EXPECT_EQ(reported_codes([] { EXPECT_EQ(gx_te_cogo_poly_length(nullptr, 3), 0); }), "UVX_1");
     EXPECT_EQ(reported_codes([] { EXPECT_EQ(gx_te_cogo_poly_length(nullptr, 0), 0); }), "");
+    EXPECT_EQ(reported_codes([] { EXPECT_EQ(gx_te_cogo_poly_clockwise(nullptr, 5), 0); }), "UVX_1");
     EXPECT_EQ(reported_codes([] { EXPECT_EQ(gx_te_cogo_dist_filter_2d(nullptr, 0, nullptr, 1), 1); }), "");
 }
 

@@ -248,7 +248,10 @@ TEST(SetOperations, ListsOfInputs) {
     EXPECT_EQ(summary(*output_of(func_geometry_symdifference_bylist, list.get())), "3 polygons 24");
     ASSERT_TRUE(list.append(*inputs[3]));
     EXPECT_EQ(summary(*output_of(func_geometry_intersect_bylist, list.get())), "lines 1");
-    EXPECT_EQ(summary(*output_of(func_geometry_union_bylist, nullptr)), "empty");
+    for (const auto op :
+         {func_geometry_intersect_bylist, func_geometry_union_bylist, func_geometry_symdifference_bylist}) {
+        EXPECT_EQ(summary(*output_of(op, nullptr)), "empty");
+    }
 
     list[1].csid = 7;
     owned_geometry out;

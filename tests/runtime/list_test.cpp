@@ -64,6 +64,7 @@ TEST(List, BadArgumentsAreReportedOnceAndChangeNothing) {
         [&] { return nlst_append(list, other.get()); },
         [&] { return nlst_core(other.get()); },
         [&] { return nlst_where(list, static_cast<char*>(list->array) + 5, &row); },
+        [&] { return nlst_where(list, list->array, nullptr); },
     };
     for (const auto& call : calls) EXPECT_EQ(reported_codes([&] { EXPECT_FALSE(call()); }), "UVX_1");
     EXPECT_EQ(reported_codes([] { EXPECT_FALSE(nlst_alloc(24, 178956970, 0, nullptr)); }), "UVX_0");

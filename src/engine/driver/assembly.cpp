@@ -119,7 +119,7 @@ bool run_stages_collecting(nlst* chains, gx_te_rules& rules) {
 }  // namespace
 
 int gx_te_assemble_chains(gx_te_chain_list* chains, gx_te_rules* rules) {
-    if (!rules) return report.engine_fault();
+    if (!chains || !rules) return report.engine_fault();
     if (!announce(*rules, GX_TE_EVENT_PROCESSING)) return 0;
     if (!has_chains(chains)) {
         rules->stats.accumulated = {};

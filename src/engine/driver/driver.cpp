@@ -89,7 +89,7 @@ int gx_te_operator(uint32_t primary, nlst* packs, const gx_te_callback callbacks
 }
 
 int gx_te_func_abstract_bygeomlist(nlst* geometries, spatialobject* output, gx_te_rules* rules, int32_t* result) {
-    if (!result || !rules || !output) return report.engine_fault();
+    if (!geometries || !output || !rules || !result) return report.engine_fault();
     const std::span<spatialobject> inputs = elements<spatialobject>(geometries);
     *output = blank_geometry;
     *result = inputs.empty() ? 0 : result_failed;

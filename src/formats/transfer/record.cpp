@@ -88,7 +88,7 @@ bool find_record(const void* blob, byte_span& record) {
 }
 
 void* mxtran_cast_to_blob(const void* record, uint32_t size, uint32_t csid) {
-    return wrapped_transfer_record.wrap(record, size, csid);
+    return wrapped_transfer_record.wrap(record, size, csid, transfer_report);
 }
 
 int mxtran_cast_from_blob(const void* blob, void** record, uint32_t* size, uint32_t* csid) {

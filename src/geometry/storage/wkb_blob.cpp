@@ -22,7 +22,7 @@ int vxgeo_ogc_type_st_string(uint32_t ogc_type, char* buffer, uint32_t size) {
 }
 
 void* vxgeo_ogc_cast_to_blob(const void* wkb, uint32_t size, uint32_t csid) {
-    return wrapped_wkb.wrap(wkb, size, csid);
+    return wrapped_wkb.wrap(wkb, size, csid, ogc_report);
 }
 
 int vxgeo_ogc_cast_from_blob(const void* blob, void** wkb, uint32_t* size, uint32_t* csid) {

@@ -4,8 +4,9 @@
 #include "geometry/records.hpp"
 #include "vxgeo/storage.h"
 
-void* wrapped_format::wrap(const void* payload, uint32_t size, uint32_t csid) const {
-    if (!payload && size > 0) return nullptr;
+void* wrapped_format::wrap(const void* payload, uint32_t size, uint32_t csid, const reporter& report,
+                           const char* function) const {
+    if (size > 0 && !report.given({{"data", payload}}, function)) return nullptr;
     const std::string_view magic = csid ? with_csid : without_csid;
     const uint64_t total = uint64_t{sizeof size} + magic.size() + (csid ? sizeof csid : 0) + size;
     unsigned char* const blob = allocate_array<unsigned char>(total).release();

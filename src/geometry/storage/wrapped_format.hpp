@@ -20,8 +20,9 @@ struct wrapped_format {
         return magic != with_csid || read_fields(stream, csid) || report.bad_argument("b", function);
     }
 
-    // A new blob, or null.
-    void* wrap(const void* payload, uint32_t size, uint32_t csid) const;
+    // A new blob, or null after a report. A payload of no bytes may be null; one of some size must be given.
+    void* wrap(const void* payload, uint32_t size, uint32_t csid, const reporter& report,
+               const char* function = __builtin_FUNCTION()) const;
 
     // A blob of any format as bytes of this one, in a new buffer: its own payload, or else what the encoder makes of
     // its geometry. An unknown version of this format is reported.

@@ -5,6 +5,7 @@
 #include "engine/driver/postprocess.hpp"
 #include "support/allocation.hpp"
 #include "support/engine.hpp"
+#include "support/null_arguments.hpp"
 #include "support/output.hpp"
 #include "vxgeo/operators.h"
 
@@ -162,6 +163,7 @@ TEST(Driver, AListOfGeometriesRunsIntoOneGeometry) {
     for (const auto& c : cases) {
         engine_run run(GX_TE_INTERSECT);
         owned_list<spatialobject> geometries;
+        ASSERT_TRUE(geometries.reserve(0));
         for (const char* text : c.texts) ASSERT_TRUE(geometries.append(*run.add(text).geometry_pointer));
         owned_geometry output;
         int32_t result;
@@ -172,6 +174,27 @@ TEST(Driver, AListOfGeometriesRunsIntoOneGeometry) {
         EXPECT_EQ(output->csid, geometries.empty() ? 0 : geometries[0].csid);
         EXPECT_EQ(run.rules.output.data, &run) << "the caller's own output callback is put back";
     }
+}
+
+TEST(Driver, EntriesRefuseNullArguments) {
+    engine_run run(GX_TE_INTERSECT);
+    owned_list<spatialobject> empty;  // stands for a chain list or a geometry list; none is read before the refusal
+    ASSERT_TRUE(empty.reserve(0));
+    owned_geometry output;
+    int32_t result = 0;
+    const auto supply = [&]<class T>(std::type_identity<T>) -> T {
+        if constexpr (std::is_same_v<T, nlst*>) return empty.get();
+        if constexpr (std::is_same_v<T, gx_te_rules*>) return &run.rules;
+        if constexpr (std::is_same_v<T, spatialobject*>) return output.get();
+        if constexpr (std::is_same_v<T, int32_t*>) return &result;
+        return T{};
+    };
+    EXPECT_NULLS_REFUSED(gx_te_func_abstract, supply, 0, {}, "UVX1M");
+    EXPECT_NULLS_REFUSED(gx_te_func_abstract_bygeomlist, supply, 0, {}, "UVX1M");
+    EXPECT_NULLS_REFUSED(gx_te_geo_chain_list_init, supply, 0, {}, "UVX1M");
+    EXPECT_NULLS_REFUSED(gx_te_assemble_chains, supply, 0, {}, "UVX1M");
+    // A list that was never made has nothing to release.
+    EXPECT_EQ(reported_codes([] { EXPECT_EQ(gx_te_geo_free_chain_list(nullptr, 0), 1); }), "");
 }
 
 TEST(Cutting, ACutterCountsEvenWhenNoEdgesComeNear) {

@@ -289,6 +289,10 @@ TEST(Transfer, BlobsAndGeometriesRefuseNullPointers) {
     EXPECT_NULLS_REFUSED(mxtran_cast_from_blob, supply, 0);
     EXPECT_NULLS_REFUSED(mxtran_cast_text_from_blob, supply, 0);
     EXPECT_NULLS_REFUSED(mxtran_blob_envelope, supply, 0);
+
+    // No bytes make the null record, which may be wrapped; absent bytes of some size may not.
+    EXPECT_EQ(take_blob(mxtran_cast_to_blob(nullptr, 0, 7)), blob_of("MX01", 7));
+    EXPECT_EQ(reported_codes([] { EXPECT_EQ(mxtran_cast_to_blob(nullptr, 53, 7), nullptr); }), "UVX_1");
 }
 
 }  // namespace

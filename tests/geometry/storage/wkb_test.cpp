@@ -270,6 +270,7 @@ TEST(Wkb, FaultsGetTheirCodes) {
                                    bytes_of(header(2), 0x0AAAAAAA, 0., 0.), bytes_of(header(7), -1, line)}) {
         EXPECT_EQ(refusal_of(blob_of("OGC0", wkb)), "UVX_1");
     }
+    EXPECT_EQ(reported_codes([] { EXPECT_EQ(vxgeo_ogc_cast_to_blob(nullptr, 21, 0), nullptr); }), "UVX_1");
     const auto codes_as = [](int32_t type, const char* text) {
         owned_geometry geometry = geometry_from(text);
         geometry->ogc_type = type;
