@@ -9,6 +9,11 @@ void* wrapped_format::wrap(const void* payload, uint32_t size, uint32_t csid, co
     if (size > 0 && !report.given({{"data", payload}}, function)) return nullptr;
     const std::string_view magic = csid ? with_csid : without_csid;
     const uint64_t total = uint64_t{sizeof size} + magic.size() + (csid ? sizeof csid : 0) + size;
+    // The blob's first field holds its whole size.
+    if (total > UINT32_MAX) {
+        report.bad_argument("TOO BIG", function);
+        return nullptr;
+    }
     unsigned char* const blob = allocate_array<unsigned char>(total).release();
     if (!blob) return nullptr;
     unsigned char* cursor = blob;

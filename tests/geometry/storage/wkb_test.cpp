@@ -271,6 +271,9 @@ TEST(Wkb, FaultsGetTheirCodes) {
         EXPECT_EQ(refusal_of(blob_of("OGC0", wkb)), "UVX_1");
     }
     EXPECT_EQ(reported_codes([] { EXPECT_EQ(vxgeo_ogc_cast_to_blob(nullptr, 21, 0), nullptr); }), "UVX_1");
+    // A blob whose size its own length field cannot hold; the bytes are never read.
+    EXPECT_EQ(reported_codes([] { EXPECT_EQ(vxgeo_ogc_cast_to_blob(line.data(), UINT32_MAX - 4, 0), nullptr); }),
+              "UVX_1");
     const auto codes_as = [](int32_t type, const char* text) {
         owned_geometry geometry = geometry_from(text);
         geometry->ogc_type = type;
