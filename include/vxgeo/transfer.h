@@ -46,7 +46,8 @@ VXGEO_API const unsigned char* mxtran_decode_i4(int32_t* value, const unsigned c
 VXGEO_API const unsigned char* mxtran_decode_f8(double* value, const unsigned char* cursor, const unsigned char* end);
 
 // Each writes one field and returns the cursor behind it. A field that would pass the end is reported and not written,
-// and the end is returned. A null value or cursor is reported ("UVX_1") and gives a null cursor.
+// and the end is returned; a null end sets no limit. A null value or cursor is reported ("UVX_1") and gives a null
+// cursor.
 VXGEO_API unsigned char* mxtran_encode_uc1(const uint8_t* value, unsigned char* cursor, unsigned char* end);
 VXGEO_API unsigned char* mxtran_encode_i2(const int16_t* value, unsigned char* cursor, unsigned char* end);
 VXGEO_API unsigned char* mxtran_encode_ui2(const uint16_t* value, unsigned char* cursor, unsigned char* end);
