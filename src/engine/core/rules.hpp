@@ -65,6 +65,8 @@ void gx_te_statistics_counter_init(uint32_t (&counters)[GX_TE_COUNTERS]);
 void gx_te_extent_verify(gx_te_rules& rules);
 // Clamps and orders the tolerances; those that let vertices move are zeroed for an exact input or with no_tolerance.
 void gx_te_tol_verify(gx_te_tol& tol, bool no_tolerance);
+// Whether the distance or the bend filter drops vertices, which may make the edges of a simple ring cross.
+constexpr bool thins_vertices(const gx_te_tol& tol) { return tol.dist_filter > 0 || tol.bend_filter > 0; }
 // Gives an input the run's tolerances, or with per_feature the larger of both, and verifies both records.
 void gx_te_tol_vect_verify(gx_te_tol& feature, gx_te_rules& rules, bool per_feature);
 // Makes width, left and right agree; 0 when a width is below the tolerance or no number.

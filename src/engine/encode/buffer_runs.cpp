@@ -18,13 +18,15 @@ struct main_list {
     const gx_te_keys* keys;  // null: those of each result's most common parent
 };
 
-// Encodes a result as the operator `primary` would, keeping it out of the counters of input and output.
-int encode_result(const main_list& target, spatialobject& geometry, gx_te_keys keys, uint32_t primary) {
+// Encodes a result as the operator `primary` would, keeping it out of the counters of input and output. Its rings are
+// searched for crossings of their own unless they are `known_simple`.
+int encode_result(const main_list& target, spatialobject& geometry, gx_te_keys keys, uint32_t primary,
+                  bool known_simple = false) {
     gx_te_rules rules = target.rules;
     rules.primary = primary;
     rules.postprocess = 0;  // the engine's own holes do not overlap
     if (primary == GX_TE_SINGLE) {
-        rules.self_cross_check = 1;
+        rules.self_cross_check = known_simple ? 0 : 1;
         rules.topology = GX_TE_TOPOLOGY_SURFACE;
     }
     keys.filter = {};  // it spoke of the input's primitives, not of what became of them
@@ -86,12 +88,15 @@ const gx_te_chain* sole_outline(nlst* outlines, const gx_te_rules& rules) {
     return is_sole && gx_te_geo_chain_area(ring) > rules.tol.min_area ? &ring : nullptr;
 }
 
-int encode_as_polygon(const main_list& target, const gx_te_chain& ring) {
+// An outline that was searched at the run's tolerance and found not to cross or touch itself would be found so again,
+// unless thinning its vertices once more makes it cross.
+int encode_as_polygon(const main_list& target, const gx_te_chain& ring, bool searched_clean) {
+    const bool known_simple = searched_clean && !thins_vertices(target.keys->tol);
     owned_curve curve;
     owned_polygon polygon;
     owned_geometry geometry;
     return gx_te_geo_get_coords_list(ring, curve->coords, false) && move_into(polygon->exterior.curves, curve) &&
-           move_into(*geometry, polygon) && encode_result(target, *geometry, *target.keys, GX_TE_SINGLE);
+           move_into(*geometry, polygon) && encode_result(target, *geometry, *target.keys, GX_TE_SINGLE, known_simple);
 }
 
 // Whether a surface from `first_row` on meets the envelope of any other. False without memory.
@@ -108,10 +113,13 @@ bool find_overlap(const nlst* chains, int32_t first_row, bool& found) {
 
 }  // namespace
 
-int gx_te_buffer_output_geom(gx_te_rules& rules, const gx_te_keys& keys, nlst* outlines, nlst* chains) {
+int gx_te_buffer_output_geom(gx_te_rules& rules, const gx_te_keys& keys, nlst* outlines, nlst* chains,
+                             bool searched_clean) {
     if (!has_chains(outlines)) return 1;
     const main_list target{rules, chains, &keys};
-    if (const gx_te_chain* ring = sole_outline(outlines, rules)) return encode_as_polygon(target, *ring);
+    if (const gx_te_chain* ring = sole_outline(outlines, rules)) {
+        return encode_as_polygon(target, *ring, searched_clean);
+    }
     return assemble_into(target, gx_te_buffer_output_geom_method, outlines,
                          dissolving_rules(rules, GX_TE_BUFFER_SPLIT));
 }

@@ -4,8 +4,10 @@
 
 #include "engine/core/chain.hpp"
 
-// Forms the buffer outlines of one primitive, which it uses up, into surfaces with these keys.
-int gx_te_buffer_output_geom(gx_te_rules& rules, const gx_te_keys& keys, nlst* outlines, nlst* chains);
+// Forms the buffer outlines of one primitive, which it uses up, into surfaces with these keys. `searched_clean` tells
+// that the outlines were searched for crossings of their own as they were encoded, and none was found.
+int gx_te_buffer_output_geom(gx_te_rules& rules, const gx_te_keys& keys, nlst* outlines, nlst* chains,
+                             bool searched_clean);
 
 // The same for the boundary chains of a RELATE run's second operand.
 int gx_te_boundary_output_geom(gx_te_rules& rules, const gx_te_keys& keys, nlst* boundary, nlst* chains);

@@ -146,11 +146,13 @@ int mark_line_ends(const feature_context& context, st_geometric_primitive& line)
 // Buffer outlines are first formed into a geometry by a nested run, and that joins the main list.
 int encode_through_nested_run(const feature_context& context, st_geometric_primitive& primitive, int32_t& status) {
     owned_chain_list temporary;
+    const uint32_t crossings = context.rules.stats.self_crossings;
     if (!gx_te_geo_chain_list_init(&temporary.slot(), temporary_list_size) ||
         !gx_te_encode_feature(context, primitive, temporary.get(), status)) {
         return 0;
     }
-    return gx_te_buffer_output_geom(context.rules, context.keys, temporary.get(), context.chains);
+    const bool searched_clean = context.rules.self_cross_check == 1 && context.rules.stats.self_crossings == crossings;
+    return gx_te_buffer_output_geom(context.rules, context.keys, temporary.get(), context.chains, searched_clean);
 }
 
 int encode_primitive(const feature_context& context, st_geometric_primitive& primitive, int32_t& status) {

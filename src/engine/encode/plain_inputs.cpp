@@ -92,7 +92,7 @@ bool is_plain_pack(gx_te_pack& pack, const gx_te_rules& rules) {
     if (!geometry || pack.free_after == 1 || pack.extra || is_active_clip(&pack.clip)) return false;
     if (gx_te_validate_filter(keys.filter) || keys.filter.drop[GX_TE_DROP_OPEN_HOLES]) return false;
     const gx_te_tol tol = verified_tolerances(keys, rules);
-    return !(tol.dist_filter > 0) && !(tol.bend_filter > 0) && is_plain_geometry(*geometry, rules, tol.same_tol);
+    return !thins_vertices(tol) && is_plain_geometry(*geometry, rules, tol.same_tol);
 }
 
 // A list that borrows its elements.

@@ -100,8 +100,7 @@ int encode_closed_ring(gx_te_encode& encode, const st_path& path, std::span<st_c
         encode.sbnd.clear();
         encode.known_simple = false;
     });
-    // Only thinning could make the edges of a simple ring cross.
-    encode.known_simple = !(encode.keys.tol.dist_filter > 0 || encode.keys.tol.bend_filter > 0);
+    encode.known_simple = !thins_vertices(encode.keys.tol);
     if (whole_curve) return is_refused(encode) || encode_whole_curve(encode, path, ring, type);
     return gx_te_keep_sbnd(encode, path, ring) && encode_region() && encode_curves(encode, path);
 }

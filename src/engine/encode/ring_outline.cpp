@@ -4,7 +4,6 @@
 
 #include "cogo/arc.hpp"
 #include "cogo/polyline.hpp"
-#include "cogo/segment.hpp"
 
 namespace {
 
@@ -102,11 +101,15 @@ bool append_corner(const st_coord& before, const st_coord& vertex, const st_coor
     if (!(distance_2d(arrival, departure) > noise)) return corners.append({corner_kind::point, arrival, arrival});
 
     if (closing_turn(before, vertex, after, style.distance) > 0) {
-        st_coord mitre;
-        if (segments_meet(before + shift_in, arrival, departure, after + shift_out, mitre, default_work_tolerance)) {
-            return corners.append({corner_kind::point, mitre, mitre});
+        if (folds_at(before, vertex, after, style.distance)) {
+            return corners.append({corner_kind::fold, arrival, departure});
         }
-        return corners.append({corner_kind::fold, arrival, departure});
+        // The mitre lies on the bisector, 1 / cos(half the turn) times the distance out. Taken from there rather than
+        // from the crossing of the moved segments, it stays sound where they turn by a hair and pass for parallel; a
+        // fold in their place would leave a back-step without area in the outline.
+        const vector_2d bisector = in + out;  // 2 cos(half the turn) long
+        const st_coord mitre = vertex + (2 / squared_norm(bisector)) * (shift_in + shift_out);
+        return corners.append({corner_kind::point, mitre, mitre});
     }
     const vector_2d towards = dot(in, out) > 0 ? shift_in + shift_out : in - out;
     return corners.append({corner_kind::arc, arrival, departure}) &&

@@ -69,6 +69,19 @@ TEST(Buffer, BothLoopsOfABowTieCount) {
     }
 }
 
+// Far from the origin, the two edges at a vertex that turns inwards by a hair, moved out by the width, pass for
+// parallel. They still meet at a mitre, and no fold between them leaves the outline a flat loop to cut out.
+TEST(Buffer, EdgesThatTurnInwardsByAHairMeetAtAMitre) {
+    const std::string before = "72.494720776250361 -8807.353128645942",
+                      vertex = "71.962747648196796 -8809.9786857016388",
+                      rest = "71.430457907807721 -8812.6058193038007, -35288 -32258, -23373 26553, " + before;
+    buffer_run run(0.15);
+    run.add("Polygon(" + before + ", " + vertex + ", " + rest + ")");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(run.rules.stats.self_crossings, 0u);
+    EXPECT_NEAR(run.area(), buffer_area("Polygon(" + before + ", " + rest + ")", 0.15), 1e-4);
+}
+
 TEST(Buffer, OpenPathDoesNotFillItsLoop) {
     const std::string lasso = "Line(0 0, 9 0, 9 6, 3 6, 3 -3)";
     EXPECT_DOUBLE_EQ(buffer_area("Path(LIST{" + lasso + "})", 1), buffer_area(lasso, 1));
