@@ -62,6 +62,9 @@ TEST(SetOperations, EveryWayTwoShapesCanMeet) {
          "2 polygons 68", "2 polygons 68"},
         {"LIST{Box(0 0, 2 2), Box(2 0, 4 2)}", "Box(1 1, 3 3)", "1 polygons 2", "1 polygons 10", "2 polygons 6",
          "3 polygons 8"},
+        // Four polygons round a square meet along edges: what they have in common with a box is one ring round a hole.
+        {"LIST{Box(0 0, 3 1), Box(0 2, 3 3), Box(0 1, 1 2), Box(2 1, 3 2)}", "Box(-1 -1, 4 4)", "1 polygons 8",
+         "1 polygons 25", "empty", "2 polygons 17"},
         // A shared line that hangs on a shared area is left out.
         {"Box(0 0, 2 2)", "Polygon(1 0, 3 0, 3 2, 2 2, 2 1, 1 1, 1 0)", "1 polygons 1", "1 polygons 6", "1 polygons 3",
          "2 polygons 5"},
