@@ -308,18 +308,25 @@ TEST(SetOperations, RefusalsAndUnusableInputs) {
 }
 
 TEST(SetOperations, WithoutMemoryACallFailsOrIsRight) {
+    const auto holds_without_memory = [](binary_operator op, spatialobject* a, spatialobject* b) {
+        const std::string expected = summary(*output_of(op, a, b));
+        for_each_failing_allocation([&] {
+            owned_geometry out;
+            int result = 0;
+            const bool failed = !op(a, b, out.get(), &result) || result == VXGEO_UNDETERMINED;
+            EXPECT_EQ(summary(*out), failed ? "empty" : expected);
+        });
+    };
     owned_geometry a = geometry_from(std::string("LIST{") + frame + ", Line(11 1, 14 1, 14 4), Point(12 12)}");
     owned_geometry b = geometry_from("LIST{Box(5 0, 12 5), Line(13 0, 13 3, 15 3)}");
     for (const binary_operator op : {func_geometry_intersect, func_geometry_union, func_geometry_difference,
                                      func_geometry_symdifference, func_split}) {
-        const std::string expected = summary(*output_of(op, a.get(), b.get()));
-        for_each_failing_allocation([&] {
-            owned_geometry out;
-            int result = 0;
-            const bool failed = !op(a.get(), b.get(), out.get(), &result) || result == VXGEO_UNDETERMINED;
-            EXPECT_EQ(summary(*out), failed ? "empty" : expected);
-        });
+        holds_without_memory(op, a.get(), b.get());
     }
+    // Polygons of one operand that share an edge within the other, whose faces the intersection merges.
+    owned_geometry neighbours = geometry_from("LIST{Box(0 0, 2 2), Box(2 0, 4 2)}");
+    owned_geometry across = geometry_from("Box(1 1, 3 3)");
+    holds_without_memory(func_geometry_intersect, neighbours.get(), across.get());
 }
 
 }  // namespace
