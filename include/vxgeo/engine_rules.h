@@ -183,7 +183,7 @@ typedef struct gx_te_rules {
     uint32_t no_touch;           // chains are not cut against each other
     uint32_t intersect_mode;     // verification sets this and the next two from the operator
     uint32_t convex_hull;
-    uint32_t dissolve;
+    uint32_t dissolve;                 // INTERSECT: the faces on either side of a border within the result merge
     uint32_t nested;                   // the run serves another one
     uint32_t postprocess;              // bits, see above
     uint32_t join_dissolve;            // JOIN: dissolve each result

@@ -71,8 +71,9 @@ int dissolve_together(std::initializer_list<spatialobject*> inputs, spatialobjec
     return run.answer(result);
 }
 
-// An intersection has a border wherever an operand had one, and its lines and points may lie on each other or within
-// its polygons. Mostly it has none of these, and a second run would change nothing.
+// The run itself merges the faces on either side of a border that an operand had within the result. Its lines and
+// points may still lie on each other or within its polygons; mostly there are none, and a second run would change
+// nothing.
 bool is_dissolved(const spatialobject& intersection, const gx_te_statistics& stats) {
     const primitive_counts counts = vxgeo_scan_geometry(intersection);
     return counts.polygons == counts.total && stats.outputs[GX_TE_COUNT_INNER_BORDERS] == 0;
@@ -117,6 +118,7 @@ int func_geometry_intersect(spatialobject* a, spatialobject* b, spatialobject* o
     const auto call = call_checks(intersect_source, result).output(out).operands(a, b);
     if (call.ended()) return call.status();
     engine_call run(GX_TE_INTERSECT, *out, a->csid);
+    run.rules.dissolve = 1;
     run.add(a);
     run.add(b);
     const int status = run.answer(result);

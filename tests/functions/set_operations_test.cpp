@@ -62,6 +62,9 @@ TEST(SetOperations, EveryWayTwoShapesCanMeet) {
          "2 polygons 68", "2 polygons 68"},
         {"LIST{Box(0 0, 2 2), Box(2 0, 4 2)}", "Box(1 1, 3 3)", "1 polygons 2", "1 polygons 10", "2 polygons 6",
          "3 polygons 8"},
+        // Four polygons round a square meet along edges: what they have in common with a box is one ring round a hole.
+        {"LIST{Box(0 0, 3 1), Box(0 2, 3 3), Box(0 1, 1 2), Box(2 1, 3 2)}", "Box(-1 -1, 4 4)", "1 polygons 8",
+         "1 polygons 25", "empty", "2 polygons 17"},
         // A shared line that hangs on a shared area is left out.
         {"Box(0 0, 2 2)", "Polygon(1 0, 3 0, 3 2, 2 2, 2 1, 1 1, 1 0)", "1 polygons 1", "1 polygons 6", "1 polygons 3",
          "2 polygons 5"},
@@ -308,18 +311,25 @@ TEST(SetOperations, RefusalsAndUnusableInputs) {
 }
 
 TEST(SetOperations, WithoutMemoryACallFailsOrIsRight) {
+    const auto holds_without_memory = [](binary_operator op, spatialobject* a, spatialobject* b) {
+        const std::string expected = summary(*output_of(op, a, b));
+        for_each_failing_allocation([&] {
+            owned_geometry out;
+            int result = 0;
+            const bool failed = !op(a, b, out.get(), &result) || result == VXGEO_UNDETERMINED;
+            EXPECT_EQ(summary(*out), failed ? "empty" : expected);
+        });
+    };
     owned_geometry a = geometry_from(std::string("LIST{") + frame + ", Line(11 1, 14 1, 14 4), Point(12 12)}");
     owned_geometry b = geometry_from("LIST{Box(5 0, 12 5), Line(13 0, 13 3, 15 3)}");
     for (const binary_operator op : {func_geometry_intersect, func_geometry_union, func_geometry_difference,
                                      func_geometry_symdifference, func_split}) {
-        const std::string expected = summary(*output_of(op, a.get(), b.get()));
-        for_each_failing_allocation([&] {
-            owned_geometry out;
-            int result = 0;
-            const bool failed = !op(a.get(), b.get(), out.get(), &result) || result == VXGEO_UNDETERMINED;
-            EXPECT_EQ(summary(*out), failed ? "empty" : expected);
-        });
+        holds_without_memory(op, a.get(), b.get());
     }
+    // Polygons of one operand that share an edge within the other, whose faces the intersection merges.
+    owned_geometry neighbours = geometry_from("LIST{Box(0 0, 2 2), Box(2 0, 4 2)}");
+    owned_geometry across = geometry_from("Box(1 1, 3 3)");
+    holds_without_memory(func_geometry_intersect, neighbours.get(), across.get());
 }
 
 }  // namespace

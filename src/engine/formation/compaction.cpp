@@ -19,11 +19,12 @@ void set_links(gx_te_chain& chain, const region_heads& heads) {
 }
 
 // Each gap is filled with the last chain. The order in which results come out depends on that.
-bool remove_dead_chains(nlst* chains, bool drop_cutters, const gx_te_rules& rules) {
+bool remove_dead_chains(nlst* chains, compaction_options options, const gx_te_rules& rules) {
     for (int32_t row = first_chain_row; row < row_count(chains);) {
         if (!announce_progress(rules)) return false;
         gx_te_chain& chain = chain_at(chains, row);
-        if (is_live(chain) && !(drop_cutters && is_second_operand(chain.lookup))) {
+        const bool kept = is_live(chain) || (options.keep_regions && chain.status == chain_status::region);
+        if (kept && !(options.drop_cutters && is_second_operand(chain.lookup))) {
             ++row;
             continue;
         }
@@ -59,7 +60,7 @@ void renumber(nlst* chains, bool mark_regions, gx_te_statistics& stats) {
 
 int gx_te_reassign_chain_id(nlst* chains, compaction_options options, gx_te_rules& rules) {
     if (!has_chains(chains)) return 1;
-    if (!announce_progress(rules) || !remove_dead_chains(chains, options.drop_cutters, rules)) return 0;
+    if (!announce_progress(rules) || !remove_dead_chains(chains, options, rules)) return 0;
 
     gx_te_chain& universe = chain_at(chains, universe_row);
     bool has_regions = false;

@@ -9,6 +9,7 @@
 struct compaction_options {
     bool drop_cutters = false;  // remove the chains of the second operand too
     bool mark_regions = false;  // set the regions aside: they stop being live, and the next compaction removes them
+    bool keep_regions = false;  // keep the regions set aside before, for a formation that walks the chains again
 };
 
 // Frees and removes the chains that are not live, clears the face marks and links of the others, and makes the

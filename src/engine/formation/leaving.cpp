@@ -64,3 +64,8 @@ int gx_te_leaving(nlst* chains, gx_te_rules& rules) {
            gx_te_reassign_chain_id(chains, {.drop_cutters = drops_cutters(rules), .mark_regions = true}, rules) &&
            (!needs_links(rules) || gx_te_leaving_chain_set_el_lr(chains, rules, engine_tolerance));
 }
+
+int gx_te_leaving_again(nlst* chains, gx_te_rules& rules) {
+    return gx_te_reassign_chain_id(chains, {.keep_regions = true}, rules) &&
+           gx_te_leaving_chain_set_el_lr(chains, rules, engine_tolerance);
+}

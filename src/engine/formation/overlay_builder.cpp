@@ -2,9 +2,18 @@
 //
 // For an intersection, inheritance has left only the chains that all inputs share. The faces that every input covers
 // are output as polygons, and the chains that border none of them as curves.
+//
+// Where the polygons of one input share an edge, common faces lie on both sides of it. When the rules ask for a
+// dissolved result, such edges are deleted and what is left is walked once more, which gives the merged faces:
+//
+//     +-----+-----+        +-----------+
+//     |  A1 | A2  |   ->   |           |      the edge between A1 and A2, inside B,
+//     +-----+-----+        +-----------+      borders the common area on both sides
 #include "engine/formation/chain_curves.hpp"
 #include "engine/formation/face_sets.hpp"
+#include "engine/formation/leaving.hpp"
 #include "engine/formation/surface_builders.hpp"
+#include "engine/formation/surface_formation.hpp"
 #include "engine/formation/surface_output.hpp"
 #include "runtime/report.hpp"
 
@@ -15,9 +24,14 @@ constexpr reporter report{"gx_te_poly_ff"};
 class intersection_builder {
 public:
     intersection_builder(nlst* chains, polygon_list& polygons, gx_te_rules& rules)
-        : chains_(chains), polygons_(polygons.get()), rules_(rules), feature_(rules) {}
+        : chains_(chains), rings_(polygons), polygons_(polygons.get()), rules_(rules), feature_(rules) {}
 
     bool run() {
+        if (rules_.dissolve == 1) {
+            bool merged = false;
+            if (!delete_inner_borders(merged)) return false;
+            if (merged) return form_merged_faces();
+        }
         for (gx_te_poly& ring : polys_of(polygons_)) {
             if (!announce_progress(rules_)) return false;
             if (ring.discard) continue;
@@ -43,6 +57,44 @@ private:
         const auto count = [&](const gx_te_poly& ring) { return ring.discard || count_inner_borders(ring); };
         return count(face) && for_each_hole(face, polygons_, count) &&
                gx_te_output_surfaces(face, polygons_, chains_, feature_);
+    }
+
+    // Deletes the chains with common faces on both sides, and the frame of the walk; `merged` tells whether there
+    // were any.
+    bool delete_inner_borders(bool& merged) {
+        const owned<uint8_t[]> inner = gx_te_bitmap_alloc(row_count(chains_));
+        if (!inner) return report.engine_memory();
+        const auto mark = [&](const gx_te_poly& ring) {
+            return ring.discard || walk_ring(ring, chains_, [&](const gx_te_walk_item& step) {
+                       if (!borders_common_face(step.other_face())) return true;
+                       set_bit(inner.get(), static_cast<uint32_t>(step.chain->id));
+                       merged = true;
+                       return true;
+                   });
+        };
+        for (gx_te_poly& ring : polys_of(polygons_)) {
+            if (!announce_progress(rules_)) return false;
+            if (ring.discard || !is_common_face(ring)) continue;
+            close_face(ring, polygons_);
+            if (!mark(ring) || !for_each_hole(ring, polygons_, mark)) return false;
+        }
+        if (!merged) return true;
+        for (gx_te_chain& chain : chains_after_sentinel(chains_)) {
+            if (bit_is_set(inner.get(), static_cast<uint32_t>(chain.id))) chain.status = chain_status::deleted;
+        }
+        chains_of(chains_).back().status = chain_status::deleted;
+        return true;
+    }
+
+    // One more walk is enough. Should it still find a common face on both sides of a chain, the count of inner
+    // borders tells the caller.
+    bool form_merged_faces() {
+        rings_.discard();
+        polygons_ = nullptr;
+        const uint32_t dissolve = std::exchange(rules_.dissolve, 0);
+        const bool formed = gx_te_leaving_again(chains_, rules_) && gx_te_poly_ff(chains_, rules_, true);
+        rules_.dissolve = dissolve;
+        return formed;
     }
 
     bool count_inner_borders(const gx_te_poly& ring) {
@@ -87,6 +139,7 @@ private:
     }
 
     nlst* chains_;
+    polygon_list& rings_;
     nlst* polygons_;
     gx_te_rules& rules_;
     output_feature feature_;
