@@ -17,6 +17,8 @@ inline std::optional<vector_2d> direction_between(const st_coord& a, const st_co
 
 // ---- Nearest points ----
 
+inline st_coord halfway(const st_coord& a, const st_coord& b) { return a + 0.5 * (b - a); }
+
 // Where along a-b (0 at a, 1 at b) the perpendicular from p lands. a and b must differ.
 inline double foot_parameter(const st_coord& a, const st_coord& b, const st_coord& p) {
     return -dot(a - p, b - a) / squared_norm(b - a);

@@ -159,6 +159,32 @@ TEST(SymmetricDifference, KeepsAPolygonWhereTheOtherNarrowsAlongItsEdge) {
     }
 }
 
+// A layer whose middle triangle shares each of its edges with a neighbour: along each shared edge both inputs have
+// two polygons, one on either side, and all four cover the triangle. Overlaid with itself or with the triangle alone,
+// the triangle is kept by the intersection and cancels out of the symmetric difference.
+TEST(SetOperations, LayersWhosePolygonsShareEdgesKeepEveryFace) {
+    constexpr const char* layer =
+        "LIST{Polygon(-0.2 -0.2, 1 0.1, 0.8 1.1, -0.2 -0.2), Polygon(1 0.1, 2.2 -0.1, 2 0.9, 1 0.1), "
+        "Polygon(1 0.1, 2 0.9, 0.8 1.1, 1 0.1), Polygon(0.8 1.1, 2 0.9, 1.8 1.9, 0.8 1.1)}";
+    constexpr const char* middle = "Polygon(1 0.1, 2 0.9, 0.8 1.1, 1 0.1)";
+    const struct {
+        binary_operator op;
+        const char *a, *b;
+        double area;
+    } cases[] = {
+        {func_geometry_intersect, layer, layer, 2.37},
+        {func_geometry_intersect, layer, middle, 0.58},
+        {func_geometry_symdifference, layer, layer, 0},
+        {func_geometry_symdifference, layer, middle, 1.79},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " with " + c.b);
+        owned_geometry out = overlay(c.op, c.a, c.b);
+        EXPECT_NEAR(total_area(*out), c.area, 1e-9);
+        EXPECT_TRUE(is_valid_and_storable(*out));
+    }
+}
+
 TEST(SetOperations, ExteriorsRunClockwiseAndHolesTheOtherWay) {
     const owned_geometry out = overlay(func_geometry_difference, "Box(0 0, 4 4)", "Box(1 1, 2 2)");
     const st_polygon* polygon = vxgeo_have_polygon(out.get());

@@ -31,8 +31,6 @@ constexpr bool is_contact(region_relation relation) {
     return relation == region_relation::on_edge || relation == region_relation::on_vertex;
 }
 
-st_coord halfway(const st_coord& a, const st_coord& b) { return a + 0.5 * (b - a); }
-
 // Whether the ring's area holds what lies just east (or else just west) of a point on its boundary. Segments that pass
 // within the tolerance of the point count as lying behind it.
 template <class Point>

@@ -134,3 +134,17 @@ int gx_te_leaving_chain_inherit_regions(const gx_te_rules& rules, nlst* chains) 
     region_index regions(chains);
     return for_each_piece(chains, rules, [&](gx_te_chain& chain) { return inherit_regions(chain, rules, regions); });
 }
+
+int gx_te_leaving_chain_inherit_shared_edges(gx_te_rules& rules, nlst* chains) {
+    // Noding leaves a chain without an owner only where it has taken a border of some input off it.
+    const auto lost_a_border = [](const gx_te_chain& chain) {
+        return is_live(chain) && is_straight(chain) && chain.pid == 0 &&
+               !has_parent_flagged(chain, GX_TE_PARENT_LINEAR);
+    };
+    if (std::ranges::none_of(chains_after_sentinel(chains), lost_a_border)) return 1;
+    if (!gx_te_reassign_chain_id(chains, {}, rules)) return 0;
+    region_index regions(chains);
+    return for_each_piece(chains, rules, [&](gx_te_chain& chain) {
+        return !lost_a_border(chain) || gx_te_parents_inherit_shared_edges(chain, regions);
+    });
+}

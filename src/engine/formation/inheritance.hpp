@@ -11,3 +11,7 @@ int gx_te_leaving_chain_inherit_parents(nlst* chains, gx_te_rules& rules);
 // Gives each chain of a compacted list the parents of the regions that cover it. Operators that want only what is not
 // covered delete it instead.
 int gx_te_leaving_chain_inherit_regions(const gx_te_rules& rules, nlst* chains);
+
+// Gives each chain that noding has left without an owner the inputs whose polygons meet along it from either side.
+// Compacts the list first when there is such a chain.
+int gx_te_leaving_chain_inherit_shared_edges(gx_te_rules& rules, nlst* chains);

@@ -33,6 +33,7 @@ bool settle_parents(nlst* chains, gx_te_rules& rules) {
         case GX_TE_ERASE_OUT: return gx_te_leaving_chain_linear_dissolve(chains, rules);
         case GX_TE_SYMMETRIC_DIFFERENCE:
             return gx_te_leaving_chain_inherit_nodes(chains, rules) &&
+                   gx_te_leaving_chain_inherit_shared_edges(rules, chains) &&
                    gx_te_leaving_chain_linear_dissolve(chains, rules);
         case GX_TE_BREAK:
             return gx_te_leaving_chain_linear_dissolve(chains, rules) &&
