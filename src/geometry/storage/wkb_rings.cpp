@@ -118,6 +118,8 @@ bool same_segment(const ring_edge& a, const ring_edge& b) {
     return same_place(a.low(), b.low()) && same_place(a.high(), b.high());
 }
 
+bool row_before(const ring_edge& a, const ring_edge& b) { return a.row < b.row; }
+
 // By segment, whichever way the edges run.
 bool segment_before(const ring_edge& a, const ring_edge& b) {
     return before(a.low(), b.low()) || (same_place(a.low(), b.low()) && before(a.high(), b.high()));
@@ -139,6 +141,15 @@ bool collect_edges(std::span<st_geometric_primitive> primitives, scratch_list<ri
     return fits;
 }
 
+// visit(run) for each run of the sorted edges that lie on one segment.
+template <class Visit>
+void for_each_segment_run(std::span<const ring_edge> edges, Visit visit) {
+    for (size_t start = 0, end = 0; start < edges.size(); start = end) {
+        for (end = start + 1; end < edges.size() && same_segment(edges[start], edges[end]);) ++end;
+        visit(edges.subspan(start, end - start));
+    }
+}
+
 // The rows of polygons joined by the edges they share, each group known by its first row.
 class polygon_groups {
 public:
@@ -150,14 +161,11 @@ public:
 
     // Two polygons whose edges run both ways along one segment lie on either side of it.
     void join_along(std::span<const ring_edge> edges) {
-        for (size_t start = 0, end = 0; start < edges.size(); start = end) {
-            for (end = start + 1; end < edges.size() && same_segment(edges[start], edges[end]);) ++end;
-            const auto run = edges.subspan(start, end - start);
+        for_each_segment_run(edges, [&](std::span<const ring_edge> run) {
             const auto up = std::ranges::find_if(run, &ring_edge::runs_up);
-            const auto down = std::ranges::find_if_not(run, &ring_edge::runs_up);
-            if (up == run.end() || down == run.end()) continue;
+            if (up == run.end() || std::ranges::all_of(run, &ring_edge::runs_up)) return;
             for (const ring_edge& edge : run) join(up->row, edge.row);
-        }
+        });
     }
 
     uint32_t first_of(uint32_t row) {
@@ -175,23 +183,29 @@ private:
     scratch_list<uint32_t> firsts_;
 };
 
-// The edges of one group that are left when those running both ways along a segment cancel in pairs.
-bool uncancelled_edges(std::span<const ring_edge> edges, uint32_t group, polygon_groups& groups,
+// The edges of the groups of more than one polygon that are left when those running both ways along a segment cancel
+// in pairs, each with its group's first row in the place of its own, grouped by that row. A segment that edges run
+// along both ways lies within one group.
+bool uncancelled_edges(std::span<const ring_edge> edges, polygon_groups& groups, std::span<const uint32_t> members,
                        scratch_list<ring_edge>& left) {
-    for (size_t start = 0, end = 0; start < edges.size(); start = end) {
-        for (end = start + 1; end < edges.size() && same_segment(edges[start], edges[end]);) ++end;
+    bool fits = true;
+    for_each_segment_run(edges, [&](std::span<const ring_edge> run) {
         int64_t balance = 0;  // upward less downward
-        for (const ring_edge& edge : edges.subspan(start, end - start)) {
-            if (groups.first_of(edge.row) == group) balance += edge.runs_up() ? 1 : -1;
+        for (const ring_edge& edge : run) balance += edge.runs_up() ? 1 : -1;
+        const auto majority = static_cast<size_t>(balance < 0 ? -balance : balance);
+        const bool cancels = majority != run.size();
+        for (ring_edge edge : run) {
+            edge.row = groups.first_of(edge.row);
+            if (!fits || members[edge.row] == 1) continue;
+            if (cancels) {
+                if (balance == 0 || edge.runs_up() != (balance > 0)) continue;
+                balance += balance > 0 ? -1 : 1;
+            }
+            fits = left.append(edge);
         }
-        for (const ring_edge& edge : edges.subspan(start, end - start)) {
-            if (balance == 0) break;
-            if (groups.first_of(edge.row) != group || edge.runs_up() != (balance > 0)) continue;
-            if (!left.append(edge)) return false;
-            balance += balance > 0 ? -1 : 1;
-        }
-    }
-    return true;
+    });
+    if (fits) sort_stably(left.span(), row_before);
+    return fits;
 }
 
 // How far left the way on turns from the way in, at the vertex where they meet: 0 turns back, and larger values
@@ -206,10 +220,10 @@ double left_turn(const ring_edge& in, const ring_edge& on) {
 // bounds one face; appends each ring's vertices to `vertices` and the end of each ring to `ends`. Edges that cancel
 // in pairs leave as many edges out of each place as into it, so a way on is always found: false in `linked`, without
 // a report, if one is not. False after a report when memory runs out.
-bool link_rings(scratch_list<ring_edge>& edges, scratch_list<st_coord>& vertices, scratch_list<uint32_t>& ends,
+bool link_rings(std::span<ring_edge> edges, scratch_list<st_coord>& vertices, scratch_list<uint32_t>& ends,
                 bool& linked) {
     const auto from_before = [](const ring_edge& a, const ring_edge& b) { return before(a.from, b.from); };
-    sort_stably(edges.span(), from_before);
+    sort_stably(edges, from_before);
     scratch_list<uint8_t> used;
     if (!used.resize(edges.size(), 0)) return false;
     linked = true;
@@ -271,6 +285,8 @@ bool ogc_polygon_plan::add_all(std::span<st_geometric_primitive> primitives) {
     for (uint32_t row = 0; row < primitives.size(); ++row) {
         if (is_polygon(primitives[row])) ++members[groups.first_of(row)];
     }
+    scratch_list<ring_edge> left;  // of the groups to merge
+    if (!uncancelled_edges(edges, groups, members.span(), left)) return false;
     for (uint32_t row = 0; row < primitives.size(); ++row) {
         if (!is_polygon(primitives[row])) continue;
         const uint32_t first = groups.first_of(row);
@@ -283,11 +299,11 @@ bool ogc_polygon_plan::add_all(std::span<st_geometric_primitive> primitives) {
             if (!add(row, primitives[row].body.polygon)) return false;
             continue;
         }
-        scratch_list<ring_edge> left;
+        const auto group = std::equal_range(left.begin(), left.end(), ring_edge{{}, {}, row}, row_before);
         scratch_list<st_coord> vertices;
         scratch_list<uint32_t> ends;
         bool linked = false;
-        if (!uncancelled_edges(edges, row, groups, left) || !link_rings(left, vertices, ends, linked)) return false;
+        if (!link_rings({group.first, group.second}, vertices, ends, linked)) return false;
         if (linked) {
             const size_t planned = primitives_.size();
             if (!add_merged(row, vertices, ends)) return false;
