@@ -158,6 +158,19 @@ TEST(HoleAssignment, RaysThroughVerticesAndAcrossHugeExtents) {
     EXPECT_EQ(far_apart.area_round({0, 0}), unbounded);
 }
 
+TEST(HoleAssignment, ARayMeetsTheNearerOfTwoEdgesThatLeaveOneVertexAlmostInLine) {
+    // Rounded, the x of the two edges at the height of the far vertex put the nearer one second.
+    const vector_2d apex{0, 0}, near{549.2499626267648, 703.3377213035659}, far{549.2499626267651, 703.3377213035661};
+    const adgvec2 nearer{apex, near, 1, 2, {}, {}}, further{far, apex, 3, 4, {}, {}};
+    for (const bool nearer_first : {true, false}) {
+        ray_hit best;
+        for (const adgvec2* segment : nearer_first ? std::array{&nearer, &further} : std::array{&further, &nearer}) {
+            gx_te_ray_test_segment(*segment, {-1, 350}, best);
+        }
+        EXPECT_EQ(best.segment, &nearer) << nearer_first;
+    }
+}
+
 TEST(HoleAssignment, EveryRingLiesInTheSmallestFaceRoundIt) {
     std::mt19937 random(3);
     std::uniform_real_distribution<double> unit(0, 1);
