@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cogo/arc.hpp"
+#include "cogo/orientation.hpp"
 #include "cogo/polyline.hpp"
 #include "cogo/polyline_crossing.hpp"
 #include "cogo/ring.hpp"
@@ -207,13 +208,14 @@ int encode_loop(gx_te_encode& encode, std::span<st_coord> loop, double doubled_a
     return 1;
 }
 
-// By the even-odd rule.
+// By the even-odd rule, with the point's side of each edge taken exactly: a point within a rounding step of an edge
+// still lies on one side of it.
 bool lies_inside(const st_coord& point, std::span<const st_coord> ring, const box_index& segments) {
     bool inside = false;
     segments.for_each_meeting({point.x, point.y, infinity, point.y}, [&](uint32_t k) {
         const st_coord &from = ring[k], &to = ring[k + 1];
         const bool rises = to.y > point.y;
-        if ((from.y > point.y) != rises && (turn_at(from, to, point) > 0) == rises) inside = !inside;
+        if ((from.y > point.y) != rises && (exact_turn(from, to, point) > 0) == rises) inside = !inside;
         return true;
     });
     return inside;

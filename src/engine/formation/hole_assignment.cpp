@@ -1,5 +1,6 @@
 #include "engine/formation/hole_assignment.hpp"
 
+#include "cogo/orientation.hpp"
 #include "runtime/report.hpp"
 
 namespace {
@@ -11,17 +12,31 @@ vector_2d ray_origin(const gx_te_poly& ring) { return {ring.mer.xmax, ring.yxmax
 double bottom_of(const adgvec2& segment) { return std::min(segment.p0.y, segment.p1.y); }
 double top_of(const adgvec2& segment) { return std::max(segment.p0.y, segment.p1.y); }
 
+// The side of the segment, taken upwards, on which the point lies: 1 left, -1 right, 0 on its line. Exact.
+int side_of(const adgvec2& segment, const vector_2d& point) {
+    const bool rises = segment.p1.y > segment.p0.y;
+    const vector_2d &low = rises ? segment.p0 : segment.p1, &high = rises ? segment.p1 : segment.p0;
+    return exact_turn({low.x, low.y, 0}, {high.x, high.y, 0}, {point.x, point.y, 0});
+}
+
 // At or near a shared vertex the two x on the ray say nothing. But noded segments do not cross, so they keep their
-// order over all the heights that they share, and it shows at the lowest or the highest of those. A height in between
-// need not exist, when a segment is level but for rounding.
+// order over all the heights that they share, and an end of either at one of those heights shows it exactly, unless
+// it lies on the other's line; the ends that bound those heights are among them. Segments that share a single height
+// are told apart by their hits.
 bool lies_left_of(const ray_hit& a, const ray_hit& b) {
     const double bottom = std::max(bottom_of(*a.segment), bottom_of(*b.segment));
     const double top = std::min(top_of(*a.segment), top_of(*b.segment));
     if (bottom == top) return a.x < b.x;
-    const auto lead_at = [&](double y) {
-        return gx_te_ray_intercept(*b.segment, y) - gx_te_ray_intercept(*a.segment, y);
-    };
-    return lead_at(bottom) + lead_at(top) > 0;
+    const auto is_shared_height = [&](const vector_2d& end) { return end.y >= bottom && end.y <= top; };
+    for (const vector_2d& end : {a.segment->p0, a.segment->p1}) {
+        if (!is_shared_height(end)) continue;
+        if (const int side = side_of(*b.segment, end)) return side > 0;
+    }
+    for (const vector_2d& end : {b.segment->p0, b.segment->p1}) {
+        if (!is_shared_height(end)) continue;
+        if (const int side = side_of(*a.segment, end)) return side < 0;
+    }
+    return false;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/formation/node_order.hpp"
 
+#include "cogo/orientation.hpp"
 #include "engine/core/chain_shape.hpp"
 #include "engine/core/containers.hpp"
 #include "engine/core/events.hpp"
@@ -10,8 +11,21 @@ namespace {
 
 constexpr reporter report{"gx_te_leaving"};
 
-gx_te_node_end end_at(gx_te_coord& vertex, const st_coord& towards, int32_t code) {
-    return {vertex.x, vertex.y, gx_te_leaving_calc_cyclic_order(vertex, towards), &vertex, code};
+gx_te_node_end end_at(gx_te_coord& vertex, const st_coord& toward, int32_t code) {
+    return {vertex.x, vertex.y, toward.x, toward.y, &vertex, code};
+}
+
+constexpr int no_direction = 5;
+
+// 1 to 4 counter-clockwise from +x, each quadrant holding its first axis; no_direction at the node itself. The signs
+// of the offsets are those of the compared coordinates, so the quadrant is exact.
+int quadrant_of(const st_coord& node, const st_coord& toward) {
+    const int dx = compare_values(toward.x, node.x), dy = compare_values(toward.y, node.y);
+    if (dx > 0 && dy >= 0) return 1;
+    if (dx <= 0 && dy > 0) return 2;
+    if (dx < 0 && dy <= 0) return 3;
+    if (dx >= 0 && dy < 0) return 4;
+    return no_direction;
 }
 
 // The first point after `end` that gives a direction. A cut may repeat a vertex, and two may differ only in z.
@@ -77,18 +91,13 @@ int gx_te_leaving_set_el_lr(std::span<gx_te_node_end> ends, nlst* chains, const 
     return 1;
 }
 
-pseudo_angle gx_te_leaving_calc_cyclic_order(const st_coord& node, const st_coord& towards) {
-    const auto [dx, dy] = towards - node;
-    if (dx > 0 && dy >= 0) return {1, dy / dx};
-    if (dx <= 0 && dy > 0) return {2, -dx / dy};
-    if (dx < 0 && dy <= 0) return {3, dy / dx};
-    if (dx >= 0 && dy < 0) return {4, -dx / dy};
-    return {pseudo_angle::no_direction, 0};
-}
-
 int gx_te_node_end_compare(const gx_te_node_end& a, const gx_te_node_end& b) {
     if (a.x != b.x) return compare_values(a.x, b.x);
     if (a.y != b.y) return compare_values(a.y, b.y);
-    if (a.leaving.quadrant != b.leaving.quadrant) return compare_values(a.leaving.quadrant, b.leaving.quadrant);
-    return compare_values(a.leaving.key, b.leaving.key);
+    // Directions that differ by less than a rounding step of their slope still have an order, and the walk round
+    // the node's faces depends on it.
+    const st_coord node{a.x, a.y, 0}, toward{a.toward_x, a.toward_y, 0}, other_toward{b.toward_x, b.toward_y, 0};
+    const int quadrant = quadrant_of(node, toward), other = quadrant_of(node, other_toward);
+    if (quadrant != other) return compare_values(quadrant, other);
+    return quadrant == no_direction ? 0 : -exact_turn(node, toward, other_toward);
 }

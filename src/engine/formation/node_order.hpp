@@ -9,19 +9,13 @@
 
 #include "engine/core/chain.hpp"
 
-// Orders directions counter-clockwise from +x without trigonometry.
-struct pseudo_angle {
-    static constexpr int32_t no_direction = 5;
-
-    int32_t quadrant;  // 1 to 4, or no_direction
-    double key;        // grows from 0 with the angle inside the quadrant
-};
-
+// An end's direction is compared exactly, from the node as it stands once snapped: first by the quadrant it leaves
+// into, counting counter-clockwise from +x, and within one quadrant by the turn from one direction to the other.
 struct gx_te_node_end {
     double x, y;
-    pseudo_angle leaving;  // the direction in which the chain leaves the node
-    gx_te_coord* vertex;   // inside the chain's own list
-    int32_t code;          // +id at the chain's last vertex, -id at its first
+    double toward_x, toward_y;  // the first point of the chain's course that lies away from the node
+    gx_te_coord* vertex;        // inside the chain's own list
+    int32_t code;               // +id at the chain's last vertex, -id at its first
 };
 
 // Sets `el` and `lr` of every live chain of a compacted list, first making ends within the tolerance equal.
@@ -33,7 +27,5 @@ int gx_te_leaving_form_node_list(gx_te_chain& chain, scratch_list<gx_te_node_end
 // Snaps and sorts the ends, and links each to the next one round its node. 0 when the host cancels.
 int gx_te_leaving_set_el_lr(std::span<gx_te_node_end> ends, nlst* chains, const gx_te_rules& rules, double tol);
 
-pseudo_angle gx_te_leaving_calc_cyclic_order(const st_coord& node, const st_coord& towards);
-
-// Exactly by x, y and direction. Answers -1, 0 or 1.
+// Exactly by x, y and the direction in which the end leaves that point. Answers -1, 0 or 1.
 int gx_te_node_end_compare(const gx_te_node_end& a, const gx_te_node_end& b);

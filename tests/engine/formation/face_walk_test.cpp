@@ -60,6 +60,38 @@ TEST(NodeOrder, EndsFollowEachOtherCounterClockwise) {
     }
 }
 
+TEST(NodeOrder, EndsAreOrderedExactlyRoundTheNodeTheyAreSnappedOnto) {
+    // The arms leave the origin; each case lists them counterclockwise by their tips.
+    const struct {
+        const char* what;
+        lines arms;
+    } cases[] = {
+        // Taken as slopes, the first two directions round to one value.
+        {"directions closer than their slopes' rounding",
+         {{{0, 0}, {3.5 + 0x1p-51, 1}, {4, 0}}, {{0, 0}, {3.5, 1}, {4, 2}}, {{0, 0}, {0, 1}}}},
+        // Seen from where it started, the last arm would leave below the second; from the node it leaves above it.
+        {"an end that moves onto the node",
+         {{{0, 0}, {1, 0}}, {{0, 0}, {1, -0.5}}, {{0, 1.5e-10}, {3e-10, -1e-10}, {1, -0.1}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Out of turn, so that the order cannot come from the input's.
+        lines listed = c.arms;
+        std::swap(listed[0], listed[1]);
+        graph star(listed);
+        const auto arm_to = [&](const test_point& tip) -> const gx_te_chain& {
+            return *std::ranges::find_if(star.chains, [&](const gx_te_chain& chain) {
+                return !coords_of(chain).empty() && same_xy(coords_of(chain).back(), xy(tip.x, tip.y));
+            });
+        };
+        for (size_t i = 0; i < c.arms.size(); ++i) {
+            const gx_te_chain& arm = arm_to(c.arms[i].back());
+            EXPECT_EQ(arm.el, -arm_to(c.arms[(i + 1) % c.arms.size()].back()).id) << "arm " << i;
+            EXPECT_EQ(coords_text(coords_of(arm).front()), "0 0");
+        }
+    }
+}
+
 TEST(FaceWalk, ASquareHasAFaceAndAnOutside) {
     graph square({rectangle(0, 0, 1, 1)});
     ASSERT_EQ(square.polygons.size(), 5u);
@@ -124,6 +156,19 @@ TEST(HoleAssignment, RaysThroughVerticesAndAcrossHugeExtents) {
     EXPECT_EQ(far_apart.area_round({1, 1}), 81);
     EXPECT_EQ(far_apart.area_round({3, 1}), 81);
     EXPECT_EQ(far_apart.area_round({0, 0}), unbounded);
+}
+
+TEST(HoleAssignment, ARayMeetsTheNearerOfTwoEdgesThatLeaveOneVertexAlmostInLine) {
+    // Rounded, the x of the two edges at the height of the far vertex put the nearer one second.
+    const vector_2d apex{0, 0}, near{549.2499626267648, 703.3377213035659}, far{549.2499626267651, 703.3377213035661};
+    const adgvec2 nearer{apex, near, 1, 2, {}, {}}, further{far, apex, 3, 4, {}, {}};
+    for (const bool nearer_first : {true, false}) {
+        ray_hit best;
+        for (const adgvec2* segment : nearer_first ? std::array{&nearer, &further} : std::array{&further, &nearer}) {
+            gx_te_ray_test_segment(*segment, {-1, 350}, best);
+        }
+        EXPECT_EQ(best.segment, &nearer) << nearer_first;
+    }
 }
 
 TEST(HoleAssignment, EveryRingLiesInTheSmallestFaceRoundIt) {
