@@ -72,7 +72,7 @@ void follow_curves(st_path& path) {
 // One run of the rules. Each check answers whether its record is valid.
 class checker {
 public:
-    explicit checker(bool silent) : silent_(silent) {}
+    explicit checker(bool silent, stroke_choice strokes = stroke_choice::derive) : silent_(silent), strokes_(strokes) {}
 
     bool ran_out_of_memory() const { return out_of_memory_; }
 
@@ -93,7 +93,9 @@ public:
         }
         curve.invalid = 0;
         curve.closed = may_close && same_model_point(coords.front(), coords.back());
-        if (!is_densified_kind(curve) || vxgeo_curve(&curve)) return true;
+        if (!is_densified_kind(curve) || (strokes_ == stroke_choice::keep && curve.expanded) || vxgeo_curve(&curve)) {
+            return true;
+        }
         // Want of memory breaks no rule: the flags of the path or polygon round the curve must not suffer from it.
         out_of_memory_ = true;
         return silent_;
@@ -161,6 +163,7 @@ private:
     }
 
     bool silent_;
+    stroke_choice strokes_;
     bool out_of_memory_ = false;
 };
 
@@ -283,8 +286,9 @@ int vxgeo_util_check_expanded_polygon(st_polygon& polygon) {
     return (polygon.valid || vxgeo_check_polygon(polygon)) && vxgeo_util_check_expanded_path(polygon.exterior);
 }
 
-bool try_prepare_geometry(spatialobject& geometry, centroid_choice centroids, simple_exteriors simple) {
-    checker silent_checker(true);
+bool try_prepare_geometry(spatialobject& geometry, centroid_choice centroids, simple_exteriors simple,
+                          stroke_choice strokes) {
+    checker silent_checker(true, strokes);
     silent_checker.check(geometry);
     const bool enveloped = envelop_geometry(geometry, centroids, simple);
     if (has_primitives(&geometry)) rederive_ogc_type(geometry);

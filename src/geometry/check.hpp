@@ -36,6 +36,11 @@ int vxgeo_util_check_expanded_polygon(st_polygon& polygon);
 // Whether a preparation derives centroids, or leaves them as they are for a geometry that is only read for its shape.
 enum class centroid_choice { derive, keep };
 
+// Whether a preparation strokes every arc and spline afresh, or keeps the stroke that a curve has. A copy moved near
+// the origin keeps the stroke it was moved with: stroked again there, its points would fall on the finer steps of the
+// small coordinates, off the places where the host's own stroke, and every result made from it, lie.
+enum class stroke_choice { derive, keep };
+
 // A polygon among a geometry's primitives whose exterior its maker knows not to cross or touch itself, as a ring of
 // edges that meet only at their ends and pass no place twice cannot. Finding its centroid then spares the sweep that
 // would ask. The exterior's list of curves tells that the row still holds that polygon.
@@ -55,4 +60,4 @@ using simple_exteriors = std::span<const simple_exterior>;  // by row, ascending
 // vxgeo_prepare_geometry for a caller that can fail: false when memory ran out, which leaves flags or centroids wrong.
 // A geometry that is read only for its shape may keep its centroids as they are.
 [[nodiscard]] bool try_prepare_geometry(spatialobject& geometry, centroid_choice centroids = centroid_choice::derive,
-                                        simple_exteriors simple = {});
+                                        simple_exteriors simple = {}, stroke_choice strokes = stroke_choice::derive);

@@ -41,11 +41,16 @@ constexpr frame exact_frames[] = {
     {"map", xy(500000.37, 4000000.11), 13.1},
     {"turned map", xy(500000.37, 4000000.11), 13.1, 0.62},
     {"degrees", xy(-122.4, 37.7), 1e-3, 0.62},
+    {"web map", xy(15000000.37, 9000000.11), 13.1},
+    {"turned web map", xy(15000000.37, 9000000.11), 13.1, 0.62},
 };
 constexpr frame rounded_frames[] = {
-    {"millimetres", xy(500000, 4000000), 13.1, 0.62, 1e-3}, {"7 decimals", xy(-122.4, 37.7), 1e-3, 0.62, 1e-7},
-    {"8 decimals", xy(-122.4, 37.7), 1e-3, 0.62, 1e-8},     {"9 decimals", xy(-122.4, 37.7), 1e-3, 0.62, 1e-9},
+    {"millimetres", xy(500000, 4000000), 13.1, 0.62, 1e-3},
+    {"7 decimals", xy(-122.4, 37.7), 1e-3, 0.62, 1e-7},
+    {"8 decimals", xy(-122.4, 37.7), 1e-3, 0.62, 1e-8},
+    {"9 decimals", xy(-122.4, 37.7), 1e-3, 0.62, 1e-9},
     {"plain, 9 decimals", xy(0, 0), 1, 0.62, 1e-9},
+    {"web map, millimetres", xy(15000000, 9000000), 13.1, 0.62, 1e-3},
 };
 
 // Draws shapes as text. It uses only the generator's raw output, which is the same everywhere.
@@ -235,27 +240,19 @@ bool lies_within_edge(const st_coord& p, const st_coord& a, const st_coord& b) {
     return along > 0 && along < squared && std::fabs(cross(b - a, p - a)) <= slack * std::sqrt(squared);
 }
 
-// The z of a vertex, and how far a result may miss it: not at all for a stored vertex, and by a few rounding steps for
-// a stroke point of an arc or spline, which a run far from the origin strokes in its own frame.
-struct known_z {
-    double z;
-    double slack;
-};
-
-// The z of every vertex of the inputs by its place. Where two of them disagree, or the vertex lies within an edge whose
+// The z of every vertex of the inputs by its place, stroke points of arcs and splines among them: a run far from the
+// origin keeps the stroke that the curve has here. Where two of them disagree, or the vertex lies within an edge whose
 // own z may differ, it has none that a result must keep (NaN).
-std::map<place, known_z> z_by_place(std::initializer_list<const spatialobject*> inputs) {
-    std::map<place, known_z> found;
+std::map<place, double> z_by_place(std::initializer_list<const spatialobject*> inputs) {
+    std::map<place, double> found;
     std::vector<std::pair<st_coord, st_coord>> edges;
     for (const spatialobject* input : inputs) {
         for_each_curve(*input, [&](st_curve& curve) {
             const std::span<const st_coord> vertices = vertices_of(curve);
-            const bool stroked = is_densified_kind(curve);
             for (size_t k = 0; k < vertices.size(); ++k) {
                 const st_coord& p = vertices[k];
-                const double z_slack = stroked ? 1e-12 * std::fabs(p.z) : 0;
-                const auto [at, added] = found.try_emplace({p.x, p.y}, known_z{p.z, z_slack});
-                if (!added && at->second.z != p.z) at->second.z = std::numeric_limits<double>::quiet_NaN();
+                const auto [at, added] = found.try_emplace({p.x, p.y}, p.z);
+                if (!added && at->second != p.z) at->second = std::numeric_limits<double>::quiet_NaN();
                 if (k > 0) edges.emplace_back(vertices[k - 1], p);
             }
             return true;
@@ -265,7 +262,7 @@ std::map<place, known_z> z_by_place(std::initializer_list<const spatialobject*> 
         const st_coord p = xy(at.first, at.second);
         if (std::ranges::any_of(edges,
                                 [&](const auto& edge) { return lies_within_edge(p, edge.first, edge.second); })) {
-            z.z = std::numeric_limits<double>::quiet_NaN();
+            z = std::numeric_limits<double>::quiet_NaN();
         }
     }
     return found;
@@ -273,13 +270,13 @@ std::map<place, known_z> z_by_place(std::initializer_list<const spatialobject*> 
 
 // A vertex of the result that is a vertex of the inputs has its z, or none if they have none.
 void expect_z_kept(const spatialobject& result, std::initializer_list<const spatialobject*> inputs) {
-    const std::map<place, known_z> z_at = z_by_place(inputs);
+    const std::map<place, double> z_at = z_by_place(inputs);
     for_each_curve(result, [&](st_curve& curve) {
         for (const st_coord& p : vertices_of(curve)) {
             const auto known = z_at.find({p.x, p.y});
-            if (known == z_at.end() || std::isnan(known->second.z)) continue;
-            const bool kept = std::fabs(p.z - known->second.z) <= known->second.slack;
-            EXPECT_TRUE(kept) << coords_text(p) << " where the input has z " << known->second.z;
+            if (known == z_at.end() || std::isnan(known->second)) continue;
+            const bool kept = p.z == known->second;
+            EXPECT_TRUE(kept) << coords_text(p) << " where the input has z " << known->second;
             if (!kept) return false;
         }
         return true;

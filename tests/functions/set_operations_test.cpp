@@ -214,6 +214,34 @@ TEST(SetOperations, CurvedOperandsAgreeWithGeometryUpToDensifying) {
                 total_length(*geometry_from(arch)) / 2, error);
 }
 
+// Far from the origin a union's edges along a spline are the spline's stroke points, and a later run strokes the spline
+// onto those very points: the result overlaid with the spline again holds no sliver between the two.
+TEST(SetOperations, ResultsAlongASplineFarOutLieOnItsStroke) {
+    const struct {
+        const char *polygon, *spline;
+    } cases[] = {
+        {"Polygon(Line(14999994 8999997.4, 15000006 9000010.8, 15000038.6 9000024, 15000025.7 9000040.6, "
+         "14999994 8999997.4))",
+         "Polygon(Curve(15000029.7 9000022.1, 15000010.3 9000012.2, 14999994.6 8999995.8, 15000046.9 8999967.1, "
+         "15000029.7 9000022.1))"},
+        {"Polygon(Line(15000105.2 9000039.4, 15000026.6 9000026.3, 15000000.4 8999973.9, 15000026.6 8999960.8, "
+         "15000105.2 9000039.4), Line(15000026.6 9000013.2, 15000013.5 9000000.1, 15000026.6 8999987, "
+         "15000026.6 9000013.2))",
+         "Polygon(Curve(14999997.2 9000025.9, 14999976.9 9000024.2, 14999990.3 8999997.6, 15000018 9000000, "
+         "14999997.2 9000025.9))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.polygon) + " with " + c.spline);
+        owned_geometry polygon = geometry_from(c.polygon), spline = geometry_from(c.spline);
+        owned_geometry either = output_of(func_geometry_union, polygon.get(), spline.get());
+        owned_geometry rest = output_of(func_geometry_difference, either.get(), spline.get());
+        EXPECT_TRUE(is_valid_and_storable(*rest));
+        EXPECT_NEAR(total_area(*rest), total_area(*overlay(func_geometry_difference, c.polygon, c.spline)), 1e-6);
+        EXPECT_NEAR(total_area(*output_of(func_geometry_intersect, either.get(), spline.get())), total_area(*spline),
+                    1e-6);
+    }
+}
+
 TEST(SetOperations, APolygonDividesAnyLineIntoInsideAndOutside) {
     std::mt19937 random(5);
     std::uniform_real_distribution<double> coordinate(-2, 12);

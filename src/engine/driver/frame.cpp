@@ -3,10 +3,12 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 #include "engine/core/rules.hpp"
 #include "geometry/records.hpp"
 #include "geometry/translate.hpp"
+#include "geometry/views.hpp"
 #include "runtime/fail.hpp"
 #include "runtime/report.hpp"
 
@@ -121,10 +123,21 @@ private:
         return !pack.extra || copy_adjustments(pack.extra, framed.extra);
     }
 
+    // The copy's arcs and splines are stroked before they move, and the run keeps those strokes: what it makes of them
+    // then lies where the host's own stroke does, so that a later run reads its results back onto the curve.
     bool copy_geometry(const spatialobject& geometry, spatialobject& copy) const {
         if (!vxgeo_util_copy_geometry(geometry, copy)) return false;
+        stroke_where_it_lies(copy);
         translate_geometry(copy, into_frame_);
         return true;
+    }
+
+    // A curve that cannot be stroked is left for the run's own check to refuse.
+    static void stroke_where_it_lies(spatialobject& geometry) {
+        for_each_curve(geometry, [](st_curve& curve) {
+            if (can_densify(curve) && !curve.expanded) std::ignore = vxgeo_curve(&curve);
+            return true;
+        });
     }
 
     bool copy_adjustments(const nlst* pairs, nlst*& copy) const {

@@ -43,7 +43,7 @@ int run_clip(const gx_te_rules& outer, spatialobject& input, const gx_te_clip& c
 
 int gx_te_encode_clipping(const gx_te_rules& rules, spatialobject& geometry, const gx_te_clip& clip) {
     if (vxgeo_scan_geometry(*clip.geometry).polygons == 0) return 1;
-    if (!try_prepare_geometry(*clip.geometry)) return 0;
+    if (!try_prepare_geometry(*clip.geometry, centroid_choice::derive, {}, stroke_choice::keep)) return 0;
     owned_geometry input = take_contents(geometry);
     if (!vxgeo_quick_check_geometry(*clip.geometry)) return host_tolerates(rules, GX_TE_ERROR_OPEN_CUTTER);
 

@@ -285,7 +285,8 @@ int encode_input_feature(const input_feature& feature, gx_te_rules& rules, nlst*
                          point_buffer_batch& point_buffers, int32_t& status) {
     if (!announce_progress(rules)) return 0;
     if (has_primitives(feature.geometry)) {
-        if (!try_prepare_geometry(*feature.geometry, feature.centroids)) return 0;
+        // An input keeps its stroke: a run in a frame near its inputs moved it there exactly.
+        if (!try_prepare_geometry(*feature.geometry, feature.centroids, {}, stroke_choice::keep)) return 0;
         // Skipping such an input would pass off the overlay of the others as the answer.
         if (!is_within_reach(*feature.geometry)) return encode_report.engine_fault();
     }

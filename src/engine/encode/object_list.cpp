@@ -39,7 +39,10 @@ bool gx_te_prune_collect_primitives(gx_te_pack& pack, prune_items& items) {
     spatialobject* geometry = geometry_of(pack);
     if (!geometry) return true;
     const auto lacks_envelope = [](const st_geometric_primitive& primitive) { return is_unset(primitive.llb); };
-    if (std::ranges::any_of(primitives_of(*geometry), lacks_envelope) && !try_prepare_geometry(*geometry)) return false;
+    if (std::ranges::any_of(primitives_of(*geometry), lacks_envelope) &&
+        !try_prepare_geometry(*geometry, centroid_choice::derive, {}, stroke_choice::keep)) {
+        return false;
+    }
     return std::ranges::all_of(primitives_of(*geometry), [&](const st_geometric_primitive& primitive) {
         return items.append({&primitive, is_second_operand(pack.keys.side_id)});
     });

@@ -471,5 +471,5 @@ bool copy_within_window(const spatialobject& geometry, const result_window& wind
         if (done == outcome::no_memory) return encode_report.engine_memory();
         if (done == outcome::kept && !append_prepared_copy(primitive, *copy)) return encode_report.engine_memory();
     }
-    return try_prepare_geometry(*copy, centroid_choice::keep) || encode_report.engine_memory();
+    return try_prepare_geometry(*copy, centroid_choice::keep, {}, stroke_choice::keep) || encode_report.engine_memory();
 }
