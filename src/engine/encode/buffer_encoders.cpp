@@ -197,10 +197,16 @@ bool gx_te_buffer_chain_filter(std::span<const st_coord> loop, double doubled_ar
 
 // ---- Rings and lines
 
-int encode_loop(gx_te_encode& encode, std::span<st_coord> loop, double doubled_area, buffer_mode mode, bool inward) {
+// `clear`: the loop was found to keep clear of itself as it stands, so that encoding it unchanged, in the same order
+// and without thinning, need not search it again.
+int encode_loop(gx_te_encode& encode, std::span<st_coord> loop, double doubled_area, buffer_mode mode, bool inward,
+                bool clear) {
     // A loop that runs the other way round encloses what its outline leaves out.
-    const bool zone_inside = turn_clockwise(loop, doubled_area) == (mode == buffer_mode::hole);
+    const bool turned = turn_clockwise(loop, doubled_area);
+    const bool zone_inside = turned == (mode == buffer_mode::hole);
     gx_te_buffer_chain_settings(encode, zone_inside ? chain_side::right : chain_side::left, inward);
+    encode.known_simple = clear && !turned && !thins_vertices(encode.keys.tol);
+    const scope_guard reset([&] { encode.known_simple = false; });
     if (!gx_te_encode_chain_path_cross(encode, loop)) return 0;
     // The filters may leave nothing of a small loop, which is no reason to lose the others.
     if (is_one_of(encode.status, GX_TE_ERROR_FILTERED_AWAY, GX_TE_ERROR_COLLAPSED)) encode.status = GX_TE_STATUS_OK;
@@ -259,11 +265,14 @@ int gx_te_buffer_chain_ring(gx_te_encode& encode, std::span<st_coord> run, buffe
         if (tangled && gx_te_buffer_chain_cross_spikes(loops[k], run, segments, offset.inward)) continue;
         // The gaps in the band about the ring are then what remains of its inside. The area of the reversed loop is
         // summed afresh, as rounding may keep it from being the exact negative.
-        if (tangled && offset.inward) {
+        const bool reversed = tangled && offset.inward;
+        if (reversed) {
             std::ranges::reverse(loops[k]);
             doubled_area = clockwise_doubled_area(loops[k]);
         }
-        if (!encode_loop(encode, loops[k], doubled_area, mode, offset.inward)) return 0;
+        if (!encode_loop(encode, loops[k], doubled_area, mode, offset.inward, loops.keeps_clear() && !reversed)) {
+            return 0;
+        }
     }
     return gx_te_buffer_chain_cutter(encode, first, mode);
 }
