@@ -46,9 +46,9 @@ constexpr uint32_t no_passage = UINT32_MAX;
 // How near a point may come to a segment of the line, away from the vertex that neighbours share, while the line
 // still passes for clear of itself: the tolerance at which encoding searches a chain for meetings of its own, and the
 // rounding of coordinates as far out as the line reaches on top, so that the two searches cannot disagree.
-double clearance_of(line_span line) {
-    double reach = 0;
-    for (const st_coord& p : line) reach = std::max({reach, std::fabs(p.x), std::fabs(p.y)});
+double clearance_within(const box2d& bounds) {
+    const double reach =
+        std::max({std::fabs(bounds.xmin), std::fabs(bounds.ymin), std::fabs(bounds.xmax), std::fabs(bounds.ymax)});
     return default_work_tolerance + circle_rounding_error({reach, 0, 0}, 0);
 }
 
@@ -63,8 +63,7 @@ struct passage {
 
 class loop_tracer {
 public:
-    explicit loop_tracer(line_span line)
-        : line_(line), segments_(static_cast<uint32_t>(line.size()) - 1), clearance_(clearance_of(line)) {}
+    explicit loop_tracer(line_span line) : line_(line), segments_(static_cast<uint32_t>(line.size()) - 1) {}
 
     // Leaves `points` empty where the line itself is the one loop.
     bool trace(point_buffer& points, scratch_list<uint32_t>& ends) {
@@ -150,8 +149,9 @@ private:
     // along the line are left to keeps_clear().
     bool find_passages() {
         box_index index;
-        if (!index_segments(index, line_) ||
-            !for_each_close_segment_pair(line_, index, default_work_tolerance,
+        if (!index_segments(index, line_)) return false;
+        clearance_ = clearance_within(index.bounds());
+        if (!for_each_close_segment_pair(line_, index, default_work_tolerance,
                                          [&](uint32_t a, uint32_t b) { return b == a + 1 || add_if_crossing(a, b); })) {
             return false;
         }
@@ -233,7 +233,7 @@ private:
     uint32_t segments_;
     scratch_list<st_coord> crossings_;
     scratch_list<passage> passages_;  // in the order of the line
-    double clearance_;
+    double clearance_ = default_work_tolerance;
     bool clear_ = true;
 };
 

@@ -259,7 +259,7 @@ int gx_te_buffer_polygon(std::span<const st_coord> ring, const outline_offset& o
     // An elliptic zone is a round one in a plane whose y is stretched.
     const double stretch = offset.x / offset.y;
     point_buffer vertices;
-    if (!thin_ring(ring, stretch, style, vertices)) return 0;
+    if (!vertices.reserve(ring.size()) || !thin_ring(ring, stretch, style, vertices)) return 0;
     if (vertices.size() < 3) return 1;
 
     corner_list corners;
@@ -270,7 +270,13 @@ int gx_te_buffer_polygon(std::span<const st_coord> ring, const outline_offset& o
         if (!append_corner(vertices[i - 1], vertices[i], after, style, corners, arcs)) return 0;
     }
     for (gx_te_buffer_corner& corner : corners) corner.arc = arcs.span().subspan(corner.arc_start, corner.arc_size);
-    if (!gx_te_buffer_trim_outline(corners, style) || !gx_te_buffer_form_outline(corners, outline)) return 0;
-    for (st_coord& point : outline) point.y /= stretch;
+    // Each corner adds at most its two ends and its arc, and the outline repeats where it starts.
+    if (!outline.reserve(outline.size() + 2 * corners.size() + arcs.size() + 1) ||
+        !gx_te_buffer_trim_outline(corners, style) || !gx_te_buffer_form_outline(corners, outline)) {
+        return 0;
+    }
+    if (stretch != 1) {
+        for (st_coord& point : outline) point.y /= stretch;
+    }
     return 1;
 }
