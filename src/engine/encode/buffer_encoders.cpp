@@ -181,12 +181,22 @@ bool gx_te_buffer_poly_filter(const st_coord& point, std::span<const st_coord> r
         reach, [&](uint32_t k) { return !gx_te_buffer_point_filter(point, ring[k], ring[k + 1], offset); });
 }
 
+// At least the length of a loop of the ring's outline with that many points, all of which lie within the offset of
+// the ring's box: no segment is longer than the diagonal of that box, twice widened to be safe from rounding.
+double longest_outline(size_t points, const box_index& segments, const outline_offset& offset) {
+    const box2d box = widened(segments.bounds(), 2 * std::max(offset.x, offset.y));
+    return static_cast<double>(points) * std::hypot(box.xmax - box.xmin, box.ymax - box.ymin);
+}
+
 // Whether a loop is to be dropped: it has no width, or it stays nearer to the ring than the offset all the way round.
 // That is how a ring too small for an inward offset turns inside out. Single points may lie that near on a good loop,
 // where it crosses the chord of a stroked arc.
 bool gx_te_buffer_chain_filter(std::span<const st_coord> loop, double doubled_area, std::span<const st_coord> ring,
                                const box_index& segments, const outline_offset& offset) {
-    if (!(std::fabs(doubled_area) > default_work_tolerance * length_of_points(loop))) return true;
+    if (!(std::fabs(doubled_area) > default_work_tolerance * longest_outline(loop.size(), segments, offset)) &&
+        !(std::fabs(doubled_area) > default_work_tolerance * length_of_points(loop))) {
+        return true;
+    }
     for (size_t i = 1; i < loop.size(); ++i) {
         for (const st_coord& point : {loop[i], loop[i] + 0.5 * (loop[i - 1] - loop[i])}) {
             if (!gx_te_buffer_poly_filter(point, ring, segments, offset)) return false;
