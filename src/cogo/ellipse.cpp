@@ -78,8 +78,14 @@ bool stroke_arc(const ellipse& figure, const st_coord& start, const st_coord& re
 
     stroke points(list, tol);
     if (!points.begin(start, extent / step)) return false;
+    // Each point's polar direction is that of the point before turned by the step, starting from the start's own: one
+    // sine and cosine for the whole arc rather than one for each point.
+    const vector_2d radial = start - figure.centre;
+    const double radius = norm(radial), turn_sin = std::sin(std::copysign(step, sweep)), turn_cos = std::cos(step);
+    vector_2d towards = radius > 0 ? radial / radius : vector_2d{std::cos(start_angle), std::sin(start_angle)};
     for (double swept = step; swept < extent; swept += step) {
-        st_coord p = figure.at(start_angle + std::copysign(swept, sweep));
+        towards = {turn_cos * towards.x - turn_sin * towards.y, turn_sin * towards.x + turn_cos * towards.y};
+        st_coord p = figure.centre + vector_2d{figure.rx * towards.x, figure.ry * towards.y};
         p.z = z_at_fraction(start, end, swept / extent);
         // The angles are the ends' polar ones, so on a flat ellipse a point can stray across the chord.
         const double side = cross(end - start, p - start);

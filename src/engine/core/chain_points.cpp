@@ -20,9 +20,10 @@ st_coord step_from(const st_coord& point, double angle) {
 
 bool append_vertices(const gx_te_chain& chain, nlst*& list) {
     const std::span<const gx_te_coord> vertices = coords_of(chain);
-    return make_room(list, sizeof(st_coord), vertices.size()) &&
-           std::ranges::all_of(vertices,
-                               [&](const gx_te_coord& vertex) { return gx_te_geo_point_append(vertex, list); });
+    if (!make_room(list, sizeof(st_coord), vertices.size())) return false;
+    std::ranges::copy(vertices, elements<st_coord>(list).data() + count_of(list));  // without their tolerances
+    list->tally += static_cast<uint32_t>(vertices.size());
+    return true;
 }
 
 // Takes over a list that the kit has just made; a null one means that memory ran out.

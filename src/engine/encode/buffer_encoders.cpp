@@ -182,12 +182,22 @@ bool gx_te_buffer_poly_filter(const st_coord& point, std::span<const st_coord> r
         reach, [&](uint32_t k) { return !gx_te_buffer_point_filter(point, ring[k], ring[k + 1], offset); });
 }
 
+// At least the length of a loop of the ring's outline with that many points, all of which lie within the offset of
+// the ring's box: no segment is longer than the diagonal of that box, twice widened to be safe from rounding.
+double longest_outline(size_t points, const box_index& segments, const outline_offset& offset) {
+    const box2d box = widened(segments.bounds(), 2 * std::max(offset.x, offset.y));
+    return static_cast<double>(points) * std::hypot(box.xmax - box.xmin, box.ymax - box.ymin);
+}
+
 // Whether a loop is to be dropped: it has no width, or it stays nearer to the ring than the offset all the way round.
 // That is how a ring too small for an inward offset turns inside out. Single points may lie that near on a good loop,
 // where it crosses the chord of a stroked arc.
 bool gx_te_buffer_chain_filter(std::span<const st_coord> loop, double doubled_area, std::span<const st_coord> ring,
                                const box_index& segments, const outline_offset& offset) {
-    if (!(std::fabs(doubled_area) > default_work_tolerance * length_of_points(loop))) return true;
+    if (!(std::fabs(doubled_area) > default_work_tolerance * longest_outline(loop.size(), segments, offset)) &&
+        !(std::fabs(doubled_area) > default_work_tolerance * length_of_points(loop))) {
+        return true;
+    }
     for (size_t i = 1; i < loop.size(); ++i) {
         for (const st_coord& point : {loop[i], loop[i] + 0.5 * (loop[i - 1] - loop[i])}) {
             if (!gx_te_buffer_poly_filter(point, ring, segments, offset)) return false;
@@ -198,10 +208,16 @@ bool gx_te_buffer_chain_filter(std::span<const st_coord> loop, double doubled_ar
 
 // ---- Rings and lines
 
-int encode_loop(gx_te_encode& encode, std::span<st_coord> loop, double doubled_area, buffer_mode mode, bool inward) {
+// `clear`: the loop was found to keep clear of itself as it stands, so that encoding it unchanged, in the same order
+// and without thinning, need not search it again.
+int encode_loop(gx_te_encode& encode, std::span<st_coord> loop, double doubled_area, buffer_mode mode, bool inward,
+                bool clear) {
     // A loop that runs the other way round encloses what its outline leaves out.
-    const bool zone_inside = turn_clockwise(loop, doubled_area) == (mode == buffer_mode::hole);
+    const bool turned = turn_clockwise(loop, doubled_area);
+    const bool zone_inside = turned == (mode == buffer_mode::hole);
     gx_te_buffer_chain_settings(encode, zone_inside ? chain_side::right : chain_side::left, inward);
+    encode.known_simple = clear && !turned && !thins_vertices(encode.keys.tol);
+    const scope_guard reset([&] { encode.known_simple = false; });
     if (!gx_te_encode_chain_path_cross(encode, loop)) return 0;
     // The filters may leave nothing of a small loop, which is no reason to lose the others.
     if (is_one_of(encode.status, GX_TE_ERROR_FILTERED_AWAY, GX_TE_ERROR_COLLAPSED)) encode.status = GX_TE_STATUS_OK;
@@ -261,11 +277,14 @@ int gx_te_buffer_chain_ring(gx_te_encode& encode, std::span<st_coord> run, buffe
         if (tangled && gx_te_buffer_chain_cross_spikes(loops[k], run, segments, offset.inward)) continue;
         // The gaps in the band about the ring are then what remains of its inside. The area of the reversed loop is
         // summed afresh, as rounding may keep it from being the exact negative.
-        if (tangled && offset.inward) {
+        const bool reversed = tangled && offset.inward;
+        if (reversed) {
             std::ranges::reverse(loops[k]);
             doubled_area = clockwise_doubled_area(loops[k]);
         }
-        if (!encode_loop(encode, loops[k], doubled_area, mode, offset.inward)) return 0;
+        if (!encode_loop(encode, loops[k], doubled_area, mode, offset.inward, loops.keeps_clear() && !reversed)) {
+            return 0;
+        }
     }
     return gx_te_buffer_chain_cutter(encode, first, mode);
 }

@@ -6,6 +6,7 @@
 #include "cogo/orientation.hpp"
 #include "cogo/polyline.hpp"
 #include "cogo/ring.hpp"
+#include "cogo/segment.hpp"
 #include "cogo/vector_2d.hpp"
 #include "runtime/sort.hpp"
 
@@ -42,6 +43,15 @@ st_coord crossing_point(const st_coord& a0, const st_coord& a1, const st_coord& 
 
 constexpr uint32_t no_passage = UINT32_MAX;
 
+// How near a point may come to a segment of the line, away from the vertex that neighbours share, while the line
+// still passes for clear of itself: the tolerance at which encoding searches a chain for meetings of its own, and the
+// rounding of coordinates as far out as the line reaches on top, so that the two searches cannot disagree.
+double clearance_within(const box2d& bounds) {
+    const double reach =
+        std::max({std::fabs(bounds.xmin), std::fabs(bounds.ymin), std::fabs(bounds.xmax), std::fabs(bounds.ymax)});
+    return default_work_tolerance + circle_rounding_error({reach, 0, 0}, 0);
+}
+
 // The line going through a crossing, which it does twice, and the stretch from there to the next passage.
 struct passage {
     uint32_t segment;
@@ -69,6 +79,26 @@ public:
         return true;
     }
 
+    // After tracing: the line is exactly closed, and no two of its segments cross or come within the clearance of
+    // each other, but neighbours at their common vertex.
+    bool keeps_clear() const {
+        if (!clear_ || !same_xy(line_.front(), line_.back())) return false;
+        // Most corners carry on, which rules out a fold-back without a division: past the corner each far end lies
+        // beyond the other segment, as far from it as from the corner.
+        const double shortest = square(2 * clearance_);
+        vector_2d in = line_[segments_] - line_[segments_ - 1];
+        double in_length = squared_norm(in);
+        for (uint32_t segment = 0; segment < segments_; ++segment) {
+            const vector_2d out = line_[segment + 1] - line_[segment];
+            const double out_length = squared_norm(out);
+            const bool carries_on = dot(in, out) >= 0 && std::min(in_length, out_length) > shortest;
+            if (!carries_on && folds_back(segment == 0 ? segments_ - 1 : segment - 1)) return false;
+            in = out;
+            in_length = out_length;
+        }
+        return true;
+    }
+
 private:
     uint32_t vertex_after(uint32_t vertex) const { return vertex + 1 < segments_ ? vertex + 1 : 0; }
     uint32_t passage_after(uint32_t row) const { return row + 1 < passages_.size() ? row + 1 : 0; }
@@ -84,18 +114,45 @@ private:
         const uint32_t a_end = vertex_after(a), b_end = vertex_after(b);
         if (a_end == b || b_end == a) return true;
         const int side_of_a = nudged_turn(line_, b, b_end, a);
-        if (side_of_a == nudged_turn(line_, b, b_end, a_end)) return true;
-        if (nudged_turn(line_, a, a_end, b) == nudged_turn(line_, a, a_end, b_end)) return true;
+        if (side_of_a == nudged_turn(line_, b, b_end, a_end) ||
+            nudged_turn(line_, a, a_end, b) == nudged_turn(line_, a, a_end, b_end)) {
+            if (clear_) clear_ = !come_near(a, b);
+            return true;
+        }
         // Going from the other segment's left to its right enters what that winds round.
+        clear_ = false;
         return crossings_.append(crossing_point(line_[a], line_[a_end], line_[b], line_[b_end])) &&
                add_passage(a, side_of_a) && add_passage(b, -side_of_a);
     }
 
+    bool is_near(const st_coord& a, const st_coord& b, const st_coord& p) const {
+        const vector_2d along = b - a, from_a = p - a;
+        const double projected = dot(from_a, along), length = squared_norm(along);
+        if (projected <= 0) return squared_norm(from_a) < square(clearance_);
+        if (projected >= length) return squared_distance(p, b) < square(clearance_);
+        return square(cross(along, from_a)) < square(clearance_) * length;
+    }
+
+    // Whether the far end of either of the segment and the next comes back onto the other.
+    bool folds_back(uint32_t segment) const {
+        const st_coord &from = line_[segment], &corner = line_[segment + 1], &to = line_[vertex_after(segment) + 1];
+        return is_near(from, corner, to) || is_near(corner, to, from);
+    }
+
+    // The nearest points of two segments that do not cross include an end of one.
+    bool come_near(uint32_t a, uint32_t b) const {
+        const st_coord &a0 = line_[a], &a1 = line_[a + 1], &b0 = line_[b], &b1 = line_[b + 1];
+        return is_near(a0, a1, b0) || is_near(a0, a1, b1) || is_near(b0, b1, a0) || is_near(b0, b1, a1);
+    }
+
+    // The pairs are those that encoding's own search of the line would try, at its tolerance, and more; neighbours
+    // along the line are left to keeps_clear().
     bool find_passages() {
         box_index index;
-        if (!index_segments(index, line_) || !for_each_close_segment_pair(line_, index, 0, [&](uint32_t a, uint32_t b) {
-                return add_if_crossing(a, b);
-            })) {
+        if (!index_segments(index, line_)) return false;
+        clearance_ = clearance_within(index.bounds());
+        if (!for_each_close_segment_pair(line_, index, default_work_tolerance,
+                                         [&](uint32_t a, uint32_t b) { return b == a + 1 || add_if_crossing(a, b); })) {
             return false;
         }
         sort_stably(passages_, [](const passage& p, const passage& q) {
@@ -176,13 +233,19 @@ private:
     uint32_t segments_;
     scratch_list<st_coord> crossings_;
     scratch_list<passage> passages_;  // in the order of the line
+    double clearance_ = default_work_tolerance;
+    bool clear_ = true;
 };
 
 }  // namespace
 
 bool outline_loops::trace(point_buffer& line) {
     if (line.size() < min_ring_points) return true;
-    if (!loop_tracer(line.span()).trace(points_, ends_)) return false;
-    if (points_.empty() && !ends_.empty()) points_ = std::move(line);
+    loop_tracer tracer(line.span());
+    if (!tracer.trace(points_, ends_)) return false;
+    if (points_.empty() && !ends_.empty()) {
+        points_ = std::move(line);
+        keeps_clear_ = tracer.keeps_clear();
+    }
     return true;
 }

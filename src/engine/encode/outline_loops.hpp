@@ -26,7 +26,13 @@ public:
         return points_.span().subspan(start, ends_[k] - start);
     }
 
+    // Whether the line was the one loop and kept clear of itself: no two of its segments, but neighbours at their
+    // common vertex, come within a few times the working tolerance of each other. Encoding such a loop unchanged
+    // would find no meeting of the loop with itself.
+    bool keeps_clear() const { return keeps_clear_; }
+
 private:
     point_buffer points_;
     scratch_list<uint32_t> ends_;
+    bool keeps_clear_ = false;
 };

@@ -235,13 +235,24 @@ bool gx_te_buffer_trim_outline(corner_list& corners, const outline_style& style)
 
 // ---- Joining
 
-bool gx_te_buffer_form_outline(const corner_list& corners, point_buffer& outline) {
-    const auto go_to = [&](const st_coord& p) { return same_xy(p, outline.back()) || outline.append(p); };
-    return outline.append(corners.back().departure) &&
-           std::ranges::all_of(corners, [&](const gx_te_buffer_corner& corner) {
-               return corner.skip ||
-                      (go_to(corner.arrival) && std::ranges::all_of(corner.arc, go_to) && go_to(corner.departure));
-           });
+// `arc_points`: how many points the arcs of all corners have.
+bool gx_te_buffer_form_outline(const corner_list& corners, size_t arc_points, point_buffer& outline) {
+    // Each corner adds at most its two ends and its arc, and the outline repeats where it starts.
+    size_t size = outline.size();
+    if (!outline.resize_uninitialised(size + 2 * corners.size() + arc_points + 1)) return false;
+    const std::span<st_coord> points = outline.span();
+    points[size++] = corners.back().departure;
+    const auto go_to = [&](const st_coord& p) {
+        if (!same_xy(p, points[size - 1])) points[size++] = p;
+    };
+    for (const gx_te_buffer_corner& corner : corners) {
+        if (corner.skip) continue;
+        go_to(corner.arrival);
+        std::ranges::for_each(corner.arc, go_to);
+        go_to(corner.departure);
+    }
+    outline.keep_first(size);
+    return true;
 }
 
 bool is_too_narrow(std::span<const st_coord> ring, const outline_offset& offset) {
@@ -259,7 +270,7 @@ int gx_te_buffer_polygon(std::span<const st_coord> ring, const outline_offset& o
     // An elliptic zone is a round one in a plane whose y is stretched.
     const double stretch = offset.x / offset.y;
     point_buffer vertices;
-    if (!thin_ring(ring, stretch, style, vertices)) return 0;
+    if (!vertices.reserve(ring.size()) || !thin_ring(ring, stretch, style, vertices)) return 0;
     if (vertices.size() < 3) return 1;
 
     corner_list corners;
@@ -270,7 +281,11 @@ int gx_te_buffer_polygon(std::span<const st_coord> ring, const outline_offset& o
         if (!append_corner(vertices[i - 1], vertices[i], after, style, corners, arcs)) return 0;
     }
     for (gx_te_buffer_corner& corner : corners) corner.arc = arcs.span().subspan(corner.arc_start, corner.arc_size);
-    if (!gx_te_buffer_trim_outline(corners, style) || !gx_te_buffer_form_outline(corners, outline)) return 0;
-    for (st_coord& point : outline) point.y /= stretch;
+    if (!gx_te_buffer_trim_outline(corners, style) || !gx_te_buffer_form_outline(corners, arcs.size(), outline)) {
+        return 0;
+    }
+    if (stretch != 1) {
+        for (st_coord& point : outline) point.y /= stretch;
+    }
     return 1;
 }

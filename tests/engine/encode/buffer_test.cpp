@@ -82,6 +82,19 @@ TEST(Buffer, EdgesThatTurnInwardsByAHairMeetAtAMitre) {
     EXPECT_NEAR(run.area(), buffer_area("Polygon(" + before + ", " + rest + ")", 0.15), 1e-4);
 }
 
+// The walls of a slot a hair wider than twice the width move out to within that hair of each other, and its floor to
+// a step no longer than the hair between two mitres. Such an outline is still searched, and cut where it meets itself.
+TEST(Buffer, OutlineThatComesWithinAHairOfItselfIsCutThere) {
+    const double hair = 4e-9, width = 1 - hair / 2, four_corners = 38 * std::sin(pi / 38);
+    buffer_run run(width);
+    run.add("Polygon(0 0, 10 0, 10 10, 6 10, 6 4, 4 4, 4 10, 0 10, 0 0)");
+    ASSERT_TRUE(run());
+    EXPECT_GT(run.rules.stats.self_crossings, 0u);
+    ASSERT_EQ(run.results.size(), 1u);
+    // The box's zone, less what the corners at the mouth of the slot leave out above it.
+    EXPECT_NEAR(run.area(), 100 + 40 * width + (four_corners - 2 + pi / 2) * square(width), 5e-3);
+}
+
 TEST(Buffer, OpenPathDoesNotFillItsLoop) {
     const std::string lasso = "Line(0 0, 9 0, 9 6, 3 6, 3 -3)";
     EXPECT_DOUBLE_EQ(buffer_area("Path(LIST{" + lasso + "})", 1), buffer_area(lasso, 1));
