@@ -856,6 +856,45 @@ TEST(Difference, LeavesOutAStubOfTheCutterThatHangsOffBothPolygons) {
     for (const auto& c : cases) check_overlays_of(c.first, c.second);
 }
 
+// Near copies, the second with a vertex moved, where a corner of one comes within the tolerance of an edge of the other
+// a few 1e-8 from that one's corner, and an edge at it crosses the other's next edge as near. Noding puts the corner
+// on the edge, which would make the polygons touch there apart from where they cross, though they never touch: their
+// intersection is one area. Polygons that do touch apart from their common area keep the point.
+TEST(Intersection, MakesNoTouchWhereACornerSnapsOntoAnEdgeNextToACrossing) {
+    const struct {
+        const char *first, *second;
+        uint32_t points;
+    } cases[] = {
+        {"Polygon(Line(42.41199457629265 77.18268064838523, 47.312316165655986 74.72826372831956, "
+         "36.30314130436521 68.53233885766156, 83.82902101386728 63.64230187195363, "
+         "42.41199457629265 77.18268064838523))",
+         "Polygon(Line(42.41199456436204 77.1826806259718, 43.06297851045465 79.4623405628835, "
+         "36.30314123736929 68.53233895681883, 83.82902091953697 63.642301946100936, "
+         "42.41199456436204 77.1826806259718))",
+         0},
+        // Here the moved vertex is the second's, and so is the corner that comes onto an edge.
+        {"Polygon(Line(47.40648015557077 55.99201213305117, 73.5701791590443 50.10853853245449, "
+         "72.76625676925624 51.84200029129468, 84.53098088885481 61.6414823329819, "
+         "47.40648015557077 55.99201213305117))",
+         "Polygon(Line(47.40648020276504 55.99201208276179, 72.84855164859628 54.63293617100947, "
+         "72.76625680804145 51.84200021441036, 84.53098082877871 61.64148227277907, "
+         "47.40648020276504 55.99201208276179))",
+         0},
+        {"Box(0 0, 2 2)", "LIST{Box(1 1, 3 3), Box(-1 -1, 0 0)}", 1},
+    };
+    for (const auto& c : cases) {
+        check_overlays_of(c.first, c.second);
+        owned_geometry a = geometry_from(c.first), b = geometry_from(c.second);
+        for (const auto& [one, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+            const primitive_counts kinds =
+                vxgeo_scan_geometry(*output_of(func_geometry_intersect, one->get(), other->get()));
+            EXPECT_EQ(kinds.polygons, 1u) << c.first;
+            EXPECT_EQ(kinds.points, c.points) << c.first;
+            EXPECT_EQ(kinds.total, kinds.polygons + kinds.points) << c.first;
+        }
+    }
+}
+
 // A pair of polygons with the areas of the first's intersection with the second and of its difference from it.
 struct overlay_areas {
     const char* first;

@@ -1,9 +1,13 @@
 // The tables of kernels, and what follows from a kernel's hits.
 #include "engine/noding/chain_pair.hpp"
 
+#include "cogo/orientation.hpp"
+#include "cogo/segment.hpp"
+#include "engine/core/parents.hpp"
 #include "engine/noding/crossing.hpp"
 #include "engine/noding/projection.hpp"
 #include "engine/noding/split.hpp"
+#include "runtime/sort.hpp"
 
 kernel_choice kernel_row::choice_for(chain_type second) const {
     switch (second) {
@@ -157,14 +161,13 @@ void place_by_end(const gx_te_chain& chain, const gx_te_coord& end, const st_coo
     distance = distance_2d(vertices[static_cast<size_t>(segment)], point);
 }
 
+bool has_segments(const gx_te_chain& chain) { return is_straight(chain) && count_of(chain.coords) >= 2; }
+
 // Where the ends of two chains lie apart but within the tolerance of each other, the chain whose end is the higher one
 // is cut back to the lower, and the piece left between the two places is drawn into one by the knot pass. Were the
 // point taken as a kernel found it, at either end or between them, two such places could take turns, each cut moving
 // an end back to where the last one had taken it from. Ends only ever move down, so that noding comes to an end.
 void meet_at_lower_end(hit_list& hits, const gx_te_chain& a, const gx_te_chain& b, bool swapped, double tol) {
-    const auto has_segments = [](const gx_te_chain& chain) {
-        return is_straight(chain) && count_of(chain.coords) >= 2;
-    };
     if (!has_segments(a) || !has_segments(b)) return;
     const gx_te_chain &first = swapped ? b : a, &second = swapped ? a : b;  // as the kernel saw them
     for (gx_te_cogo_intr_item& hit : hits) {
@@ -184,6 +187,153 @@ void meet_at_lower_end(hit_list& hits, const gx_te_chain& a, const gx_te_chain& 
     }
 }
 
+// ---- A corner cut off by a snapped end
+
+// Whether a hit lies at a vertex of the chain, or strictly inside one of its segments.
+bool is_at_vertex(std::span<const gx_te_coord> vertices, line_position at, const st_coord& point) {
+    return at.index >= 0 && static_cast<size_t>(at.index) < vertices.size() && at.distance == 0 &&
+           same_xy(vertices[static_cast<size_t>(at.index)], point);
+}
+
+bool is_inside_segment(std::span<const gx_te_coord> vertices, line_position at, const st_coord& point) {
+    const size_t k = static_cast<size_t>(at.index);
+    return at.index >= 0 && k + 1 < vertices.size() && at.distance > 0 && !same_xy(vertices[k], point) &&
+           !same_xy(vertices[k + 1], point);
+}
+
+// The vertex that two segments of a chain have in common, if any.
+std::optional<size_t> common_vertex(std::span<const gx_te_coord> vertices, size_t s, size_t t) {
+    for (const size_t k : {t, t + 1}) {
+        if (same_xy(vertices[k], vertices[s]) || same_xy(vertices[k], vertices[s + 1])) return k;
+    }
+    return std::nullopt;
+}
+
+// The way a path along the chain turns towards the surfaces that it bounds: 1 to the left, -1 to the right, and 0 when
+// they lie on both sides or on neither.
+int turn_towards_surface(const gx_te_chain& chain) {
+    const auto covers = [](const nlst* side) { return std::ranges::any_of(parents_in(side), covers_its_side); };
+    const bool left = covers(chain.left), right = covers(chain.right);
+    return left == right ? 0 : left ? 1 : -1;
+}
+
+// The hits of a pair seen from one of its chains, `own`, whose vertices may have been put on the other chain.
+class corner_cut {
+public:
+    corner_cut(hit_list& hits, operand_side own_side, const gx_te_chain& own, const gx_te_chain& other)
+        : hits_(hits),
+          side_(own_side),
+          own_(coords_of(own)),
+          other_(coords_of(other)),
+          own_inside_(turn_towards_surface(own)),
+          other_inside_(turn_towards_surface(other)) {}
+
+    // Notes the vertices put on the other chain and the crossings; false without memory.
+    [[nodiscard]] bool gather() {
+        if (own_inside_ == 0 || other_inside_ == 0) return true;
+        for (uint32_t k = 0; k < hits_.size(); ++k) {
+            const gx_te_cogo_intr_item& hit = hits_[k];
+            if (!is_inside_segment(other_, on_other(hit), hit.point)) continue;
+            if (is_at_vertex(own_, on_own(hit), hit.point) && !snaps_.append(k)) return false;
+            if (is_inside_segment(own_, on_own(hit), hit.point) && !crossings_.append(k)) return false;
+        }
+        if (snaps_.empty()) return true;
+        sort_stably(crossings_, [&](uint32_t k, uint32_t m) { return own_segment(k) < own_segment(m); });
+        return true;
+    }
+
+    void take_crossings_onto_corners() {
+        const size_t last_segment = own_.size() - 2;
+        const bool closed = same_xy(own_.front(), own_.back());
+        for (const uint32_t k : snaps_) {
+            // The snapped vertex must have a segment on either side; an end of a piece is left alone.
+            const auto vertex = static_cast<size_t>(on_own(hits_[k]).index);
+            if (!closed && (vertex == 0 || vertex > last_segment)) continue;
+            const size_t before = vertex > 0 ? vertex - 1 : last_segment, after = vertex <= last_segment ? vertex : 0;
+            // A corner that its own surface fills beyond half a turn reaches across f1, and does not only touch it.
+            if (exact_turn(own_[before], own_[vertex], own_[after + 1]) != own_inside_) continue;
+            const snapped_corner p{own_[vertex], static_cast<size_t>(on_other(hits_[k]).index)};
+            take_crossings_of(before, own_[after + 1], p);
+            take_crossings_of(after, own_[before], p);
+        }
+    }
+
+private:
+    // How far the corner may lie from the crossing that moves onto it, and from the snapped vertex. Further off, a
+    // crossing at a small angle would move along an edge that the other nearly follows, and change which side of it
+    // the other lies on for all that way.
+    static constexpr double farthest_corner_move = 20 * default_work_tolerance;
+
+    line_position on_own(const gx_te_cogo_intr_item& hit) const { return position_on(side_, hit); }
+    line_position on_other(const gx_te_cogo_intr_item& hit) const { return position_on(opposite(side_), hit); }
+    size_t own_segment(uint32_t k) const { return static_cast<size_t>(on_own(hits_[k]).index); }
+
+    // A vertex of `own` that lies on segment f1 of the other chain.
+    struct snapped_corner {
+        const st_coord& point;
+        size_t f1;
+    };
+
+    // The crossings of segment e of `own`, which ends at p, with an edge f2 that meets f1 in a corner q. Only where
+    // e and the other segment at p, which runs to `beyond`, leave p on the outer side of f1 does p merely touch f1.
+    void take_crossings_of(size_t e, const st_coord& beyond, const snapped_corner& p) {
+        const st_coord &f1_start = other_[p.f1], &f1_end = other_[p.f1 + 1];
+        const auto outside = [&](const st_coord& point) {
+            return exact_turn(f1_start, f1_end, point) == -other_inside_;
+        };
+        const auto cut_off = [&](const gx_te_cogo_intr_item& crossing, size_t q) {
+            return outside(beyond) && outside(crossing.point) &&
+                   distance_2d(other_[q], crossing.point) <= farthest_corner_move &&
+                   distance_2d(other_[q], p.point) <= farthest_corner_move;
+        };
+        const auto before = [&](uint32_t k, size_t segment) { return own_segment(k) < segment; };
+        for (auto k = std::lower_bound(crossings_.begin(), crossings_.end(), e, before);
+             k != crossings_.end() && own_segment(*k) == e; ++k) {
+            gx_te_cogo_intr_item& crossing = hits_[*k];
+            // A crossing taken onto a corner from the other chain's side no longer lies inside its segment.
+            if (!is_inside_segment(other_, on_other(crossing), crossing.point)) continue;
+            const auto f2 = static_cast<size_t>(on_other(crossing).index);
+            const std::optional<size_t> q = f2 == p.f1 ? std::nullopt : common_vertex(other_, p.f1, f2);
+            if (!q || !cut_off(crossing, *q)) continue;
+            const gx_te_coord& corner = other_[*q];
+            const line_position through{static_cast<int32_t>(e), distance_2d(own_[e], corner)},
+                at_corner{static_cast<int32_t>(*q), 0};
+            crossing = side_ == operand_side::a ? make_intr_item(corner, through, at_corner)
+                                                : make_intr_item(corner, at_corner, through);
+        }
+    }
+
+    hit_list& hits_;
+    operand_side side_;
+    std::span<const gx_te_coord> own_, other_;
+    int own_inside_, other_inside_;        // the turn towards each chain's surface, or 0
+    scratch_list<uint32_t, 8> snaps_;      // rows of hits at a vertex of `own` and inside a segment of the other
+    scratch_list<uint32_t, 8> crossings_;  // rows of hits inside a segment of each, by the segment of `own`
+};
+
+// A vertex p that the tolerance has put on an edge f1 of the other chain cuts off that chain's corner q, where a
+// segment e at p also crosses the edge f2 beyond q:
+//
+//        f1 |
+//           p              e ends at p and crosses f2 at x, and p's corner lies outside the other chain's surface.
+//           |\ e           The small triangle p q x would be a face of its own, and the chains would touch at p
+//         q +-x------ f2   apart from where they cross, though before the snap they did not touch at all. Where q
+//              \ ...       lies near p and x, the crossing is taken onto q instead: e runs through the corner, its
+//                          piece from q to p is the piece of f1 from q to p, and the chains meet along it.
+//
+// The corner is not within the tolerance of e, or the kernel would have put it there itself. False without memory.
+bool cross_at_cut_off_corners(hit_list& hits, const gx_te_chain& a, const gx_te_chain& b, bool swapped) {
+    // It takes a snapped vertex and a crossing.
+    if (hits.size() < 2 || !has_segments(a) || !has_segments(b)) return true;
+    const gx_te_chain &first = swapped ? b : a, &second = swapped ? a : b;  // as the kernel saw them
+    corner_cut from_first(hits, operand_side::a, first, second);
+    corner_cut from_second(hits, operand_side::b, second, first);
+    if (!from_first.gather() || !from_second.gather()) return false;
+    from_first.take_crossings_onto_corners();
+    from_second.take_crossings_onto_corners();
+    return true;
+}
+
 int node_with(const kernel_row& kernels, chain_pair& pair, end_tolerance mode) {
     chain_sweep& sweep = pair.sweep;
     if (!is_live(sweep.chain(pair.a)) || !is_live(sweep.chain(pair.b))) return 1;
@@ -195,6 +345,10 @@ int node_with(const kernel_row& kernels, chain_pair& pair, end_tolerance mode) {
     }
     const double run_tol = std::max(pair.tol, default_work_tolerance);
     meet_at_lower_end(hits, sweep.chain(pair.a), sweep.chain(pair.b), kernel.swapped, run_tol);
+    if (mode == end_tolerance::of_run &&
+        !cross_at_cut_off_corners(hits, sweep.chain(pair.a), sweep.chain(pair.b), kernel.swapped)) {
+        return 0;
+    }
     return hits.empty() || gx_te_intersect_process(pair, hits, kernel.side_of_a(), mode);
 }
 
