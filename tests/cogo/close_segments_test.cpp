@@ -17,11 +17,10 @@ points spikes(int count, const st_coord& centre) {
 }
 
 segment_pairs close_pairs(const points& line, double tol) {
-    box_index segments;
-    EXPECT_TRUE(index_segments(segments, line));
     segment_pairs pairs;
-    for_each_close_segment_pair<st_coord>(line, segments, tol,
-                                          [&](uint32_t a, uint32_t b) { return pairs.emplace(a, b).second; });
+    EXPECT_EQ(for_each_close_segment_pair<st_coord>(line, tol,
+                                                    [&](uint32_t a, uint32_t b) { return pairs.emplace(a, b).second; }),
+              pair_search::finished);
     return pairs;
 }
 
@@ -42,7 +41,12 @@ TEST(CloseSegments, NoPairThatMeetsIsLeftOut) {
         }
         const segment_pairs pairs = close_pairs(line, tol);
         for (uint32_t b = 1; b + 1 < line.size(); ++b) {
-            for (uint32_t a = 0; a < b; ++a) {
+            // Neighbours meet at their corner by right; they are wanted only where the line may fold back there.
+            const vector_2d arriving = line[b] - line[b - 1], leaving = line[b + 1] - line[b];
+            const bool may_fold = dot(arriving, leaving) < 0 ||
+                                  std::min(squared_norm(arriving), squared_norm(leaving)) <= square(2 * tol);
+            ASSERT_TRUE(!may_fold || pairs.contains({b - 1, b})) << b;
+            for (uint32_t a = 0; a + 1 < b; ++a) {
                 st_coord point;
                 const bool meet = boxes_meet(box_of(line[a], line[a + 1]), box_of(line[b], line[b + 1])) &&
                                   segments_meet(line[a], line[a + 1], line[b], line[b + 1], point, tol);

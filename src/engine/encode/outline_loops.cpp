@@ -92,10 +92,8 @@ private:
     }
 
     bool find_passages() {
-        box_index index;
-        if (!index_segments(index, line_) || !for_each_close_segment_pair(line_, index, 0, [&](uint32_t a, uint32_t b) {
-                return add_if_crossing(a, b);
-            })) {
+        if (for_each_close_segment_pair(line_, 0, [&](uint32_t a, uint32_t b) { return add_if_crossing(a, b); }) !=
+            pair_search::finished) {
             return false;
         }
         sort_stably(passages_, [](const passage& p, const passage& q) {
