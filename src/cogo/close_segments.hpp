@@ -1,10 +1,13 @@
 // The pairs of a polyline's own segments that may touch.
 //
-// Where a line keeps heading east, or north, west or south, no segment comes back to any but its neighbours. Such
-// stretches make up most of most lines, and only pairs from different stretches have to be searched for.
+// Where a line keeps heading east, or north, west or south, no segment comes back to any but its neighbours: along
+// that axis its vertices strictly rise or fall, so the boxes of two segments that are not neighbours are apart. Such
+// stretches make up most of most lines, so the index holds a box for each stretch, not for each segment, and only
+// pairs from different stretches are searched for. Within a stretch the segments that reach a span of its axis lie
+// next to each other and are found by halving.
 //
 // Upright boxes suit the short segments of most lines. Those of long slanted ones all overlap, however well the
-// segments keep apart. So when the box index offers many pairs for each segment, every run of segments that it opens
+// segments keep apart. So when the index offers many pairs for each segment, every run of stretches that it opens
 // also gets a rectangle along its own direction, and two runs whose rectangles are apart are passed over:
 //
 //     .---------.
@@ -43,54 +46,215 @@ slanted_box slanted_box_of(std::span<const Point> points) {
 // Whether the boxes are surely too far apart for segments in them to meet within that tolerance.
 bool keep_apart(const slanted_box& a, const slanted_box& b, double tol);
 
-// Cuts a line into stretches that keep a heading, and gives each segment the number of its stretch.
+// Segments `first` to `end` - 1 of a line, which all share a heading. When there are two or more, the vertices from
+// `first` to `end` strictly rise (or strictly fall) in x, or else in y. A segment that heads nowhere, being a point or
+// having a NaN, is a stretch of its own.
+struct heading_stretch {
+    box2d box;
+    uint32_t first, end;
+    bool along_x, rising;
+};
+
+// The segments `first` to `end` - 1 of one stretch.
+struct segment_span {
+    uint32_t first, end;
+};
+
+// Where a search along a stretch starts: at either end of the segments it is given, or by halving them.
+enum class search_start { first, middle, last };
+
+// How a search for pairs ended.
+enum class pair_search { finished, stopped_by_visit, out_of_memory };
+
+// A line cut into stretches that keep a heading, with their boxes indexed.
 template <class Point>
-void number_stretches(std::span<const Point> line, std::span<uint32_t> stretch_of) {
-    uint32_t stretch = 0, common_headings = ~0u;
-    for (size_t k = 0; k < stretch_of.size(); ++k) {
-        const st_coord &from = line[k], &to = line[k + 1];
-        const uint32_t headings = uint32_t{to.x > from.x} + 2 * uint32_t{to.x < from.x} + 4 * uint32_t{to.y > from.y} +
-                                  8 * uint32_t{to.y < from.y};
-        common_headings &= headings;
-        if (common_headings == 0) {
-            ++stretch;
-            common_headings = headings;
-        }
-        stretch_of[k] = stretch;
+class line_stretches {
+public:
+    explicit line_stretches(std::span<const Point> line) : line_(line) {}
+
+    // Cuts the line, and on the way calls fold(k - 1, k) for the neighbours that may fold back onto each other: where
+    // the line turns by more than a right angle, or either segment is no longer than twice the tolerance. Past any
+    // other corner the line gets further from each segment's far end.
+    template <class Fold>
+    [[nodiscard]] pair_search build(double tol, Fold& fold) {
+        const pair_search cut = cut_folding(square(2 * tol), fold);
+        if (cut != pair_search::finished) return cut;
+        return index_.build(stretches_.size(), box_layout::sequential,
+                            [this](uint32_t row) { return stretches_[row].box; })
+                   ? pair_search::finished
+                   : pair_search::out_of_memory;
     }
-}
 
-// visit(lower segment, higher segment), in no particular order, for the segments whose boxes meet; those that do not
-// come within `tol` of each other may be left out. `segments` is the line's sequential index. False when a visit
-// answered so.
+    uint32_t segment_count() const { return line_.size() < 2 ? 0 : static_cast<uint32_t>(line_.size() - 1); }
+    const heading_stretch& operator[](uint32_t row) const { return stretches_[row]; }
+    const box_index& index() const { return index_; }
+    std::span<const Point> line() const { return line_; }
+
+    box2d box_of_segment(uint32_t k) const { return box_of(line_[k], line_[k + 1]); }
+
+    // Of the segments in `within`, which lie in one stretch, those whose boxes reach from `low` to `high` along the
+    // stretch's axis; all of them for a stretch of one segment. The search starts at the end of `within` that lies
+    // nearer to them, when the caller knows which.
+    segment_span reaching(const heading_stretch& stretch, segment_span within, double low, double high,
+                          search_start start = search_start::middle) const {
+        if (stretch.end - stretch.first == 1) return within;
+        const double st_coord::*const axis = stretch.along_x ? &st_coord::x : &st_coord::y;
+        const auto at = [&](uint32_t vertex) { return static_cast<const st_coord&>(line_[vertex]).*axis; };
+        if (stretch.rising) {
+            const uint32_t first = first_where(within, start, [&](uint32_t k) { return at(k + 1) >= low; });
+            return {first, first_where({first, within.end}, start, [&](uint32_t k) { return at(k) > high; })};
+        }
+        const uint32_t first = first_where(within, start, [&](uint32_t k) { return at(k + 1) <= high; });
+        return {first, first_where({first, within.end}, start, [&](uint32_t k) { return at(k) < low; })};
+    }
+
+    segment_span reaching(const heading_stretch& stretch, segment_span within, const box2d& box,
+                          search_start start = search_start::middle) const {
+        return stretch.along_x ? reaching(stretch, within, box.xmin, box.xmax, start)
+                               : reaching(stretch, within, box.ymin, box.ymax, start);
+    }
+
+private:
+    // The first segment of the span for which `past` holds, when it holds for every segment after one it holds for;
+    // the span's end when there is none.
+    template <class Past>
+    static uint32_t first_where(segment_span span, search_start start, Past past) {
+        if (start == search_start::first) {
+            // Strides that double from the first segment find the place within a few cache lines of it.
+            for (uint32_t stride = 1; stride <= span.end - span.first; stride *= 2) {
+                const uint32_t probe = span.first + stride - 1;
+                if (past(probe)) return halved_first_where({span.first, probe}, past);
+                span.first = probe + 1;
+            }
+        } else if (start == search_start::last) {
+            for (uint32_t stride = 1; stride <= span.end - span.first; stride *= 2) {
+                const uint32_t probe = span.end - stride;
+                if (!past(probe)) return halved_first_where({probe + 1, span.end}, past);
+                span.end = probe;
+            }
+        }
+        return halved_first_where(span, past);
+    }
+
+    // Each halving keeps the upper part without a branch, since which part it keeps cannot be foreseen.
+    template <class Past>
+    static uint32_t halved_first_where(segment_span span, Past past) {
+        uint32_t first = span.first, count = span.end - span.first;
+        while (count > 1) {
+            const uint32_t half = count / 2;
+            first += past(first + half - 1) ? 0 : half;
+            count -= half;
+        }
+        return first + uint32_t{count == 1 && !past(first)};
+    }
+
+    // +1 or -1 for a strictly rising or falling coordinate, else 0 (for a NaN too).
+    static double sense_of(double change) { return static_cast<double>(change > 0) - static_cast<double>(change < 0); }
+
+    // A stretch goes on along an axis while each step along it keeps its sense: sense * change > 0 holds only then,
+    // and never for a change that is 0 or NaN.
+    template <class Fold>
+    pair_search cut_folding(double least_squared_length, Fold& fold) {
+        const uint32_t count = segment_count();
+        if (count == 0) return pair_search::finished;
+        vector_2d arriving = line_[1] - line_[0];
+        double arriving_squared = squared_norm(arriving);
+        double along_x = sense_of(arriving.x), along_y = sense_of(arriving.y);
+        uint32_t first = 0;
+        box2d box = box_of_segment(0);
+        for (uint32_t k = 1; k < count; ++k) {
+            const st_coord& to = line_[k + 1];
+            const vector_2d leaving = to - line_[k];
+            const double leaving_squared = squared_norm(leaving);
+            const bool carries_on =
+                dot(arriving, leaving) >= 0 && std::min(arriving_squared, leaving_squared) > least_squared_length;
+            if (!carries_on && !fold(k - 1, k)) return pair_search::stopped_by_visit;
+            arriving = leaving;
+            arriving_squared = leaving_squared;
+
+            const bool on_x = along_x * leaving.x > 0, on_y = along_y * leaving.y > 0;
+            if (on_x || on_y) {
+                // The stretch holds no NaN, and its box holds the segment's start already.
+                along_x = on_x ? along_x : 0;
+                along_y = on_y ? along_y : 0;
+                box = united(box, box_of(to));
+                continue;
+            }
+            if (!finish({box, first, k, along_x != 0, along_x != 0 ? along_x > 0 : along_y > 0})) {
+                return pair_search::out_of_memory;
+            }
+            first = k;
+            box = box_of_segment(k);
+            along_x = sense_of(leaving.x);
+            along_y = sense_of(leaving.y);
+        }
+        return finish({box, first, count, along_x != 0, along_x != 0 ? along_x > 0 : along_y > 0})
+                   ? pair_search::finished
+                   : pair_search::out_of_memory;
+    }
+
+    bool finish(const heading_stretch& stretch) { return stretches_.append(stretch); }
+
+    std::span<const Point> line_;
+    scratch_list<heading_stretch, 32> stretches_;
+    box_index index_;
+};
+
+// visit(lower segment, higher segment), in no particular order, for the segments whose boxes meet, but for neighbours
+// that carry on past their corner (see line_stretches::build); pairs that do not come within `tol` of each other may
+// be left out.
 template <class Point, class Visit>
-bool for_each_close_segment_pair(std::span<const Point> line, const box_index& segments, double tol, Visit visit) {
-    constexpr uint64_t usual_pairs_per_segment = 16;
-    uint64_t pairs_until_slanting = usual_pairs_per_segment * segments.size();
-    scratch_list<std::optional<slanted_box>, 1> boxes;  // by run; without memory for them the search is only slower
+pair_search for_each_close_segment_pair(std::span<const Point> line, double tol, Visit visit) {
+    line_stretches<Point> stretches(line);
+    if (const pair_search cut = stretches.build(tol, visit); cut != pair_search::finished) return cut;
 
+    const uint32_t segments = stretches.segment_count();
+    constexpr uint64_t usual_pairs_per_segment = 16;
+    uint64_t pairs_until_slanting = usual_pairs_per_segment * segments;
+    scratch_list<std::optional<slanted_box>, 1> boxes;  // by run; without memory for them the search is only slower
     const auto box_round = [&](box_index::row_run run) -> const slanted_box& {
-        if (!boxes[run.id]) boxes[run.id] = slanted_box_of(line.subspan(run.first, run.count + 1));
+        if (!boxes[run.id]) {
+            const uint32_t first = stretches[run.first].first, end = stretches[run.first + run.count - 1].end;
+            boxes[run.id] = slanted_box_of(line.subspan(first, end - first + 1));
+        }
         return *boxes[run.id];
     };
-    scratch_list<uint32_t> stretch_of;  // by segment; likewise
-    if (stretch_of.resize_uninitialised(segments.size())) number_stretches(line, stretch_of.span());
-    const auto in_one_stretch = [&](box_index::row_run a, box_index::row_run b) {
-        const uint32_t first = std::min(a.first, b.first), end = std::max(a.first + a.count, b.first + b.count);
-        return !stretch_of.empty() && stretch_of[first] == stretch_of[end - 1];
+    const auto visit_segments = [&](uint32_t low, uint32_t high) {
+        if (high == low + 1) return true;
+        if (--pairs_until_slanting == 0) static_cast<void>(boxes.resize(stretches.index().run_count()));
+        return visit(low, high);
     };
 
-    for (uint32_t k = 1; k < segments.size(); ++k) {
-        if (!visit(k - 1, k)) return false;
-    }
-    return segments.for_each_meeting_pair_unless(
+    // Of two stretches, the one with fewer segments in the common box is walked. For each of them the other is halved,
+    // unless trying every pair costs less.
+    constexpr uint64_t pairs_worth_trying = 64;
+    const auto visit_stretches = [&](uint32_t low, uint32_t high) {
+        const heading_stretch &one = stretches[low], &other = stretches[high];
+        const box2d common{std::max(one.box.xmin, other.box.xmin), std::max(one.box.ymin, other.box.ymin),
+                           std::min(one.box.xmax, other.box.xmax), std::min(one.box.ymax, other.box.ymax)};
+        // Most pairs are neighbours along the line, which meet where the first ends and the second begins.
+        segment_span in_one = stretches.reaching(one, {one.first, one.end}, common, search_start::last);
+        segment_span in_other = stretches.reaching(other, {other.first, other.end}, common, search_start::first);
+        const uint32_t walked = in_one.end - in_one.first, searched = in_other.end - in_other.first;
+        const heading_stretch& halved = walked <= searched ? other : one;
+        if (walked > searched) std::swap(in_one, in_other);
+        const bool halving = uint64_t{walked} * searched > pairs_worth_trying;
+        for (uint32_t k = in_one.first; k < in_one.end; ++k) {
+            const box2d box = stretches.box_of_segment(k);
+            if (!boxes_meet(box, common)) continue;
+            const segment_span nearby = halving ? stretches.reaching(halved, in_other, box) : in_other;
+            for (uint32_t m = nearby.first; m < nearby.end; ++m) {
+                if (boxes_meet(box, stretches.box_of_segment(m)) && !visit_segments(std::min(k, m), std::max(k, m))) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    const bool finished = stretches.index().for_each_meeting_pair_unless(
         [&](box_index::row_run a, box_index::row_run b) {
-            return in_one_stretch(a, b) ||
-                   (!boxes.empty() && a.id != b.id && keep_apart(box_round(a), box_round(b), tol));
+            return !boxes.empty() && a.id != b.id && keep_apart(box_round(a), box_round(b), tol);
         },
-        [&](uint32_t low, uint32_t high) {
-            if (high == low + 1) return true;
-            if (--pairs_until_slanting == 0) static_cast<void>(boxes.resize(segments.run_count()));
-            return visit(low, high);
-        });
+        visit_stretches);
+    return finished ? pair_search::finished : pair_search::stopped_by_visit;
 }

@@ -51,6 +51,8 @@ public:
         return status_ == GX_TE_COGO_FOUND;
     }
 
+    void run_out_of_memory() { status_ = GX_TE_COGO_NO_MEMORY; }
+
     int deliver_in_sweep_order(gx_te_cogo_intr* result) {
         sort_stably(hits_, [](const ranked_hit& a, const ranked_hit& b) {
             return std::tie(a.first, a.second) < std::tie(b.first, b.second);
@@ -162,12 +164,6 @@ std::optional<st_coord> crossing_or_overlap(const gx_te_segment& s, const gx_te_
     return std::nullopt;
 }
 
-// Settles most vertices without a division: past the corner, the line gets further from each segment's far end.
-bool cannot_fold_back(const st_coord& before, const st_coord& corner, const st_coord& after, double tol) {
-    const vector_2d arriving = corner - before, leaving = after - corner;
-    return dot(arriving, leaving) >= 0 && std::min(squared_norm(arriving), squared_norm(leaving)) > square(2 * tol);
-}
-
 class self_crossing_search {
 public:
     self_crossing_search(std::span<const st_coord> points, bool closed, double tol, hit_list& hits)
@@ -177,15 +173,14 @@ public:
           tolerance_(tol),
           hits_(hits) {}
 
-    void run(const box_index& segments) {
+    void run() {
         // The closing vertex is shared only within the tolerance, so those two boxes need not meet.
         if (closed_ && !test_pair(0, last_)) return;
-        for_each_close_segment_pair(points_, segments, tolerance_, [this](uint32_t low, uint32_t high) {
-            if (high == low + 1 && cannot_fold_back(points_[low], points_[high], points_[high + 1], tolerance_)) {
-                return true;
-            }
-            return (closed_ && low == 0 && high == last_) || test_pair(low, high);
-        });
+        const pair_search search =
+            for_each_close_segment_pair(points_, tolerance_, [this](uint32_t low, uint32_t high) {
+                return (closed_ && low == 0 && high == last_) || test_pair(low, high);
+            });
+        if (search == pair_search::out_of_memory) hits_.run_out_of_memory();
     }
 
 private:
@@ -282,10 +277,8 @@ int gx_te_cogo_seg_cross_sweep(std::span<const st_coord> points, gx_te_cogo_intr
                                double tol) {
     if (!can_answer(result, first_only, __func__)) return GX_TE_COGO_BAD_ARG;
     if (points.size() < 3) return GX_TE_COGO_NONE;
-    box_index segments;
-    if (!index_segments(segments, points)) return GX_TE_COGO_NO_MEMORY;
     hit_list hits(first_only, tol);
-    self_crossing_search(points, closed, tol, hits).run(segments);
+    self_crossing_search(points, closed, tol, hits).run();
     return hits.deliver_in_sweep_order(result);
 }
 

@@ -202,11 +202,15 @@ private:
         if (with_centroids_) path.centroid = all.mean();
         if (all.count == 0) return all;
 
+        const bool joined_here = !path.vertices;
         out_of_memory_ |= !join_if_possible(path);
         if (!with_centroids_) return all;
-        // Most rings are a single curve, whose centroid is then the ring's too.
+        // Most rings are a single curve, whose centroid is then the ring's too. Joined here from one curve that runs
+        // forwards, the ring is a copy of it, and comparing the two would only read both once more.
         const std::span<const st_coord> line = elements<st_coord>(path.vertices);
-        const bool as_curve = curves.size() == 1 && !line.empty() && same_bytes(line, ready_vertices(curves.front()));
+        const bool copied = joined_here && curves.size() == 1 && curves.front().direction != VXGEO_REVERSE;
+        const bool as_curve =
+            curves.size() == 1 && !line.empty() && (copied || same_bytes(line, ready_vertices(curves.front())));
         path.centroid = as_curve ? curves.front().centroid : snapped_onto(line, all.box, path.centroid);
         return all;
     }

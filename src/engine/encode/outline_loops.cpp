@@ -148,11 +148,11 @@ private:
     // The pairs are those that encoding's own search of the line would try, at its tolerance, and more; neighbours
     // along the line are left to keeps_clear().
     bool find_passages() {
-        box_index index;
-        if (!index_segments(index, line_)) return false;
-        clearance_ = clearance_within(index.bounds());
-        if (!for_each_close_segment_pair(line_, index, default_work_tolerance,
-                                         [&](uint32_t a, uint32_t b) { return b == a + 1 || add_if_crossing(a, b); })) {
+        box2d bounds = empty_box;
+        for (const st_coord& p : line_) bounds = united(bounds, box_of(p));
+        clearance_ = clearance_within(bounds);
+        const auto note_crossing = [&](uint32_t a, uint32_t b) { return add_if_crossing(a, b); };
+        if (for_each_close_segment_pair(line_, default_work_tolerance, note_crossing) != pair_search::finished) {
             return false;
         }
         sort_stably(passages_, [](const passage& p, const passage& q) {

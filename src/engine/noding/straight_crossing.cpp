@@ -106,12 +106,6 @@ std::optional<st_coord> overlap_of(const gx_te_segment& s, const gx_te_segment& 
     return is_at_either_end(*t.end, *s.start, *s.end, tol) ? foot_within_tolerance(s, *t.start) : std::nullopt;
 }
 
-// The common case at a vertex, which rules out a fold-back without a division or a root.
-bool carries_on(const st_coord& from, const st_coord& corner, const st_coord& to) {
-    const vector_2d in = corner - from, out = to - corner;
-    return dot(in, out) >= 0 && std::min(squared_norm(in), squared_norm(out)) > square(2 * tol);
-}
-
 }  // namespace
 
 int gx_te_fuzzy_int_vect_vect(indexed_chain a, indexed_chain b, hit_list& hits) {
@@ -147,11 +141,8 @@ int gx_te_fuzzy_int_self_sweep(gx_te_chain& chain, hit_list& hits) {
     };
     ordered_hits found;
     const auto try_pair = [&](uint32_t i, uint32_t j) {
-        if (j == i + 1 && carries_on(vertices[i], vertices[j], vertices[j + 1])) return true;
         return found.try_pair(segment_of(vertices, i, segment_side_a), segment_of(vertices, j, segment_side_a), meet);
     };
-    box_index segments;
-    const auto box_at = [&](uint32_t k) { return box_of(vertices[k], vertices[k + 1]); };
-    return segments.build(count, box_layout::sequential, box_at) &&
-           for_each_close_segment_pair<gx_te_coord>(vertices, segments, tol, try_pair) && found.append_to(hits);
+    return for_each_close_segment_pair<gx_te_coord>(vertices, tol, try_pair) == pair_search::finished &&
+           found.append_to(hits);
 }
