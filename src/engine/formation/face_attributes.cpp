@@ -1,5 +1,7 @@
 #include "engine/formation/face_attributes.hpp"
 
+#include <algorithm>
+
 #include "cogo/ring.hpp"
 #include "cogo/tolerance.hpp"
 #include "runtime/report.hpp"
@@ -228,15 +230,26 @@ bool is_speck_on(const gx_te_chain& chain, const gx_te_poly& ring) {
 }
 
 void gx_te_adjust_coord_info(gx_te_poly& ring, std::span<const st_coord> points) {
-    // Kept in locals: a store into the record might alias the points, and would have them read again each turn.
-    mer box = ring.mer;
-    double yxmax = ring.yxmax;
+    // Kept in locals: a store into the record might alias the points, and would have them read again each turn. The
+    // lower bounds and ymax stay put on a tie, which saves a register copy for each coordinate; the points are finite,
+    // and those bounds are only compared. The largest x, which starts the hole's ray, is taken exactly as std::max
+    // would.
+    double xmin = ring.mer.xmin, ymin = ring.mer.ymin, xmax = ring.mer.xmax, ymax = ring.mer.ymax;
+    const double xmax_before = xmax;
     for (const st_coord& point : points) {
-        if (point.x > box.xmax) yxmax = point.y;
-        gx_te_geo_mer_union(box, {point.x, point.y, VXGEO_ZNULL, point.x, point.y, VXGEO_ZNULL});
+        xmin = xmin < point.x ? xmin : point.x;
+        ymin = ymin < point.y ? ymin : point.y;
+        ymax = ymax > point.y ? ymax : point.y;
+        xmax = std::max(xmax, point.x);
     }
-    ring.mer = box;
-    ring.yxmax = yxmax;
+    // The first point at the largest x, found in a second pass so that the first keeps no branch.
+    if (xmax > xmax_before) {
+        ring.yxmax = std::ranges::find_if(points, [xmax](const st_coord& point) { return point.x == xmax; })->y;
+    }
+    ring.mer.xmin = xmin;
+    ring.mer.ymin = ymin;
+    ring.mer.xmax = xmax;
+    ring.mer.ymax = ymax;
 }
 
 uint32_t gx_te_poly_count_cutter(nlst* pids, bool remove_repeats) {
