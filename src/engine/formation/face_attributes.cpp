@@ -35,6 +35,12 @@ bool extend_ring(List& ring, std::span<Point> course, bool reversed) {
 
 bool measure(gx_te_poly& ring, face_walk& walk) {
     walk.points.clear();
+    // Room for the straight chains at once: a face along a long ring would otherwise be copied again as it grows.
+    uint64_t straight_points = 0;
+    for (const gx_te_walk_item& step : walk.steps) {
+        if (!is_curved(*step.chain)) straight_points += coords_of(*step.chain).size();
+    }
+    if (!walk.points.reserve(straight_points)) return false;
     owned_list<st_coord> stroke;
     bool encloses_nothing = true;
     for (const gx_te_walk_item& step : walk.steps) {
