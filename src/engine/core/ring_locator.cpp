@@ -6,9 +6,9 @@
 namespace {
 
 constexpr size_t leaf_segments = 16;
-// A tree costs about as much as a few plain tests, so short rings and rings seldom asked about go without.
+// Planting a tree costs about as much as one plain test, which the tree then spares from the first query on; a ring
+// shorter than a few leaves is tested plainly.
 constexpr size_t least_tree_vertices = 4 * leaf_segments;
-constexpr uint32_t plain_queries = 2;
 
 bool is_near(const st_coord& vertex, const st_coord& point, double tol) {
     return std::fabs(vertex.x - point.x) <= tol && std::fabs(vertex.y - point.y) <= tol;
@@ -25,12 +25,25 @@ struct stretch_tree {
     void fill() const {
         const size_t first_leaf = leaves();
         for (size_t leaf = 0; leaf < first_leaf; ++leaf) {
-            box2d box = empty_box;
             const size_t last = std::min((leaf + 1) * leaf_segments, last_vertex());
-            for (size_t i = leaf * leaf_segments; i <= last; ++i) box = united(box, box_of(vertices[i]));
-            boxes[first_leaf + leaf] = box;
+            boxes[first_leaf + leaf] = box_of_stretch(leaf * leaf_segments, last);
         }
         for (size_t node = first_leaf - 1; node > 0; --node) boxes[node] = united(boxes[2 * node], boxes[2 * node + 1]);
+    }
+
+    // The box of the vertices from `first` to `last`, the empty box if there are none. A running bound stays put on a
+    // tie, which spares a register copy for each coordinate: the vertices are finite, and a bound of -0 for 0 meets
+    // and widens as 0 does.
+    box2d box_of_stretch(size_t first, size_t last) const {
+        double xmin = empty_box.xmin, ymin = empty_box.ymin, xmax = empty_box.xmax, ymax = empty_box.ymax;
+        for (size_t i = first; i <= last; ++i) {
+            const double x = vertices[i].x, y = vertices[i].y;
+            xmin = xmin < x ? xmin : x;
+            ymin = ymin < y ? ymin : y;
+            xmax = xmax > x ? xmax : x;
+            ymax = ymax > y ? ymax : y;
+        }
+        return {xmin, ymin, xmax, ymax};
     }
 
     // Hands `take` the vertices that stand for the node's segments, which begin at vertex `first`, without that
@@ -133,17 +146,13 @@ std::optional<ring_locator::ring_record*> ring_locator::tree_for(const gx_te_cha
     const uint32_t row = static_cast<uint32_t>(ring.id);
     if (row >= records_.size() && !records_.resize(uint64_t{row} + 1)) return std::nullopt;
     ring_record& record = records_[row];
-    if (record.queries < plain_queries) {
-        ++record.queries;
-        return nullptr;
-    }
-    if (record.queries == plain_queries && !plant_tree(vertices, record)) return std::nullopt;
+    if (!record.planted && !plant_tree(vertices, record)) return std::nullopt;
     return &record;
 }
 
 ring_locator::ring_record* ring_locator::planted_record(const gx_te_chain& ring) {
     const auto row = static_cast<uint32_t>(ring.id);
-    if (row >= records_.size() || records_[row].queries <= plain_queries) return nullptr;
+    if (row >= records_.size() || !records_[row].planted) return nullptr;
     return &records_[row];
 }
 
@@ -153,6 +162,6 @@ bool ring_locator::plant_tree(std::span<const gx_te_coord> vertices, ring_record
     if (!boxes_.resize_uninitialised(uint64_t{record.tree} + 2 * tree.leaves())) return false;
     tree.boxes = &boxes_[record.tree];
     tree.fill();
-    ++record.queries;
+    record.planted = true;
     return true;
 }

@@ -50,14 +50,15 @@ public:
 
 private:
     struct ring_record {
-        uint32_t queries = 0;
-        uint32_t tree = 0;        // its first row in boxes_, once it has been asked about often enough
+        bool planted = false;
+        uint32_t tree = 0;        // its first row in boxes_, once planted
         uint32_t last_found = 0;  // the vertex that a point asked about last lay at
     };
 
-    // The ring's record once it has a tree; null while it goes without one, nothing without memory. Counts the query.
+    // The ring's record with its tree, planted at the first query; null for a ring too short for one, nothing without
+    // memory.
     std::optional<ring_record*> tree_for(const gx_te_chain& ring);
-    // The same without counting a query; null while the ring has no tree.
+    // The same without planting; null while the ring has no tree.
     ring_record* planted_record(const gx_te_chain& ring);
     bool plant_tree(std::span<const gx_te_coord> vertices, ring_record& record);
 

@@ -2,6 +2,8 @@
 // and the model writes it as west point, centre, west point.
 #include "engine/formation/chain_curves.hpp"
 
+#include <optional>
+
 #include "cogo/tolerance.hpp"
 #include "engine/core/chain_shape.hpp"
 #include "engine/core/events.hpp"
@@ -43,6 +45,35 @@ bool copy_coords(const gx_te_chain& chain, bool reversed, nlst*& list) {
     return true;
 }
 
+const curve_form* form_of(const gx_te_chain& chain) {
+    const curve_form* form = std::ranges::find(curve_forms, chain.type, &curve_form::type);
+    return form == std::end(curve_forms) ? nullptr : form;
+}
+
+void count_curve(gx_te_rules& rules, const curve_form& form, uint32_t vertex_count) {
+    count_output(rules, form.counter);
+    count_output(rules, GX_TE_COUNT_VERTICES, vertex_count);
+    count_output(rules, GX_TE_COUNT_SEGMENTS, vertex_count - 1);
+}
+
+// Extends the curve by a polyline chain that starts where it ends, in the chain's direction or against it, without a
+// curve of the chain's own to merge: a ring along a long input is otherwise copied twice over. False when the chain
+// does not join on, and then nothing changes; nothing without memory.
+std::optional<bool> extend_by_chain(st_curve& curve, const gx_te_chain& chain, bool reversed, gx_te_rules& rules) {
+    const std::span<const gx_te_coord> vertices = coords_of(chain);
+    const curve_form* form = form_of(chain);
+    if (!form || form->kind != VXGEO_POLYLINE || vertices.size() < 2 || !is_joinable(curve)) return false;
+    const st_coord& start = reversed ? vertices.back() : vertices.front();
+    if (!same_fuzzy_point(coords_of(curve).back(), start, engine_tolerance)) return false;
+    const size_t added = vertices.size() - 1;
+    if (!make_room(curve.coords, sizeof(st_coord), added)) return std::nullopt;
+    st_coord* const out = elements<st_coord>(curve.coords).data() + count_of(curve.coords);
+    for (size_t i = 0; i < added; ++i) out[i] = reversed ? vertices[added - 1 - i] : vertices[i + 1];
+    curve.coords->tally += static_cast<uint32_t>(added);
+    count_curve(rules, *form, static_cast<uint32_t>(vertices.size()));
+    return true;
+}
+
 }  // namespace
 
 int gx_te_output_add_new_curve_to_geom(void* curve, void* geometry) {
@@ -65,20 +96,23 @@ bool move_curves_into(spatialobject& geometry, nlst* curves) {
 int gx_te_create_new_curve(gx_te_rules& rules, const gx_te_chain& chain, st_curve& curve, bool reversed) {
     const uint32_t vertex_count = count_of(chain.coords);
     if (vertex_count == 0) return 1;
-    const curve_form* form = std::ranges::find(curve_forms, chain.type, &curve_form::type);
-    if (form == std::end(curve_forms)) return abort_run(rules, GX_TE_ERROR_UNKNOWN_TYPE);
+    const curve_form* form = form_of(chain);
+    if (!form) return abort_run(rules, GX_TE_ERROR_UNKNOWN_TYPE);
     if (!copy_coords(chain, reversed, curve.coords)) return report.engine_memory();
 
     curve.kind = form->kind;
     curve.direction = VXGEO_FORWARD;
-    count_output(rules, form->counter);
-    count_output(rules, GX_TE_COUNT_VERTICES, vertex_count);
-    count_output(rules, GX_TE_COUNT_SEGMENTS, vertex_count - 1);
+    count_curve(rules, *form, vertex_count);
     if (chain.type != chain_type::curve) return 1;
     return gx_te_geo_decode_curve_tangent(curve, reversed ? reversed_tangents(tangents_of(chain)) : tangents_of(chain));
 }
 
 int gx_te_add_new_curve_to_list(const gx_te_chain& chain, nlst*& curves, bool reversed, gx_te_rules& rules, bool join) {
+    if (join && count_of(curves) > 0) {
+        const std::optional<bool> extended = extend_by_chain(elements<st_curve>(curves).back(), chain, reversed, rules);
+        if (!extended) return 0;
+        if (*extended) return 1;
+    }
     owned_curve curve;
     if (!gx_te_create_new_curve(rules, chain, *curve, reversed)) return 0;
     if (!curve->coords) return 1;

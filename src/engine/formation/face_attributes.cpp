@@ -1,5 +1,7 @@
 #include "engine/formation/face_attributes.hpp"
 
+#include <algorithm>
+
 #include "cogo/ring.hpp"
 #include "cogo/tolerance.hpp"
 #include "runtime/report.hpp"
@@ -17,33 +19,83 @@ const nlst* parents_facing(const gx_te_chain& chain, const gx_te_poly& ring) {
     return side_facing(chain, ring) == chain_side::right ? chain.right : chain.left;
 }
 
-// The first point of each chain is the last of the one before.
+// The box of a ring's points, grown as they come, and the first of them at its largest x, which starts the ray that
+// places a hole. Kept apart from the record until the end: a store into the record might alias the points, and would
+// have them read again each turn. The lower bounds and ymax stay put on a tie, which saves a register copy for each
+// coordinate; the points are finite, and those bounds are only compared. The largest x is taken exactly as std::max
+// would.
+class ring_bounds {
+public:
+    explicit ring_bounds(const gx_te_poly& ring)
+        : xmin_(ring.mer.xmin),
+          ymin_(ring.mer.ymin),
+          xmax_(ring.mer.xmax),
+          ymax_(ring.mer.ymax),
+          xmax_before_(ring.mer.xmax) {}
+
+    void add(const st_coord& point) {
+        xmin_ = xmin_ < point.x ? xmin_ : point.x;
+        ymin_ = ymin_ < point.y ? ymin_ : point.y;
+        ymax_ = ymax_ > point.y ? ymax_ : point.y;
+        xmax_ = std::max(xmax_, point.x);
+    }
+
+    // The points are all those added, in turn. The first at the largest x is found in a pass of its own, so that
+    // adding keeps no branch.
+    void store(gx_te_poly& ring, std::span<const st_coord> points) const {
+        if (xmax_ > xmax_before_) {
+            ring.yxmax = std::ranges::find_if(points, [this](const st_coord& point) { return point.x == xmax_; })->y;
+        }
+        ring.mer.xmin = xmin_;
+        ring.mer.ymin = ymin_;
+        ring.mer.xmax = xmax_;
+        ring.mer.ymax = ymax_;
+    }
+
+private:
+    double xmin_, ymin_, xmax_, ymax_;
+    double xmax_before_;
+};
+
+// The first point of each chain is the last of the one before, which it replaces; so the bounds take each point of
+// the course but its last, and the ring's own last point is left to the caller.
 template <class Point, class List>
-bool extend_ring(List& ring, std::span<Point> course, bool reversed) {
+bool extend_ring(List& ring, std::span<Point> course, bool reversed, ring_bounds& bounds) {
     if (course.empty()) return true;
     const size_t first = ring.empty() ? 0 : ring.size() - 1;
     if (!ring.resize_uninitialised(uint64_t{first} + course.size())) return false;
-    if (reversed) {
-        std::reverse_copy(course.begin(), course.end(), ring.begin() + first);
-    } else {
-        std::copy(course.begin(), course.end(), ring.begin() + first);
+    st_coord* const out = &ring[first];
+    const size_t last = course.size() - 1;
+    for (size_t i = 0; i < last; ++i) {
+        const st_coord& point = course[reversed ? last - i : i];
+        out[i] = point;
+        bounds.add(point);
     }
+    out[last] = course[reversed ? 0 : last];
     return true;
 }
 
 bool measure(gx_te_poly& ring, face_walk& walk) {
     walk.points.clear();
+    // Room for the straight chains at once: a face along a long ring would otherwise be copied again as it grows.
+    uint64_t straight_points = 0;
+    for (const gx_te_walk_item& step : walk.steps) {
+        if (!is_curved(*step.chain)) straight_points += coords_of(*step.chain).size();
+    }
+    if (!walk.points.reserve(straight_points)) return false;
     owned_list<st_coord> stroke;
+    ring_bounds bounds(ring);
     bool encloses_nothing = true;
     for (const gx_te_walk_item& step : walk.steps) {
         gx_te_chain& chain = *step.chain;
         const bool added = is_curved(chain) ? gx_te_geo_get_coords(chain, stroke, true) &&
-                                                  extend_ring(walk.points, stroke.span(), step.reversed())
-                                            : extend_ring(walk.points, coords_of(chain), step.reversed());
+                                                  extend_ring(walk.points, stroke.span(), step.reversed(), bounds)
+                                            : extend_ring(walk.points, coords_of(chain), step.reversed(), bounds);
         if (!added) return false;
         encloses_nothing = encloses_nothing && is_two_sided(chain);
     }
-    gx_te_adjust_coord_info(ring, walk.points.span());
+    if (!walk.points.empty()) bounds.add(walk.points.back());
+    bounds.store(ring, walk.points.span());
     ring.n_coords = static_cast<int32_t>(walk.points.size());
     // The sum over a walk out and back is rounding noise, whose sign would make it a face or a hole at random.
     ring.area = encloses_nothing ? 0 : gx_te_walk_ring_area(walk.points.span());
@@ -228,15 +280,9 @@ bool is_speck_on(const gx_te_chain& chain, const gx_te_poly& ring) {
 }
 
 void gx_te_adjust_coord_info(gx_te_poly& ring, std::span<const st_coord> points) {
-    // Kept in locals: a store into the record might alias the points, and would have them read again each turn.
-    mer box = ring.mer;
-    double yxmax = ring.yxmax;
-    for (const st_coord& point : points) {
-        if (point.x > box.xmax) yxmax = point.y;
-        gx_te_geo_mer_union(box, {point.x, point.y, VXGEO_ZNULL, point.x, point.y, VXGEO_ZNULL});
-    }
-    ring.mer = box;
-    ring.yxmax = yxmax;
+    ring_bounds bounds(ring);
+    for (const st_coord& point : points) bounds.add(point);
+    bounds.store(ring, points);
 }
 
 uint32_t gx_te_poly_count_cutter(nlst* pids, bool remove_repeats) {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/formation/dangles.hpp"
+#include "engine/formation/face_attributes.hpp"
 #include "engine/formation/hole_assignment.hpp"
 #include "engine/formation/island_pass.hpp"
 #include "engine/formation/leaving.hpp"
@@ -101,6 +102,34 @@ TEST(FaceWalk, ASquareHasAFaceAndAnOutside) {
     EXPECT_EQ(outside.inside, outside_poly);
     EXPECT_EQ(face.area, 1);
     EXPECT_TRUE(is_closed(face));
+}
+
+// The ray that places a hole starts at the first of the ring's points with the largest x; a box that already reaches
+// as far keeps the ray it had.
+TEST(FaceWalk, ARingsBoxKeepsTheFirstPointOfLargestX) {
+    const gx_te_poly fresh;
+    gx_te_poly reaching;
+    reaching.mer = {-5, -5, VXGEO_ZNULL, 0, 5, VXGEO_ZNULL};
+    reaching.yxmax = -6;
+    const struct {
+        gx_te_poly before;
+        std::vector<st_coord> points;
+        double xmin, ymin, xmax, ymax, yxmax;
+    } cases[] = {
+        {fresh, {{0, 0, 0}, {2, 5, 0}, {1, -1, 0}, {2, 7, 0}, {0, 0, 0}}, 0, -1, 2, 7, 5},
+        {fresh, {{0, 3, 0}, {-1, 1, 0}, {0, 4, 0}}, -1, 1, 0, 4, 3},
+        {reaching, {{-2, 9, 0}, {0, 8, 0}}, -5, -5, 0, 9, -6},
+        {reaching, {{-7, 2, 0}, {1, 8, 0}, {1, 3, 0}}, -7, -5, 1, 8, 8},
+    };
+    for (const auto& c : cases) {
+        gx_te_poly ring = c.before;
+        gx_te_adjust_coord_info(ring, c.points);
+        EXPECT_EQ(ring.mer.xmin, c.xmin);
+        EXPECT_EQ(ring.mer.ymin, c.ymin);
+        EXPECT_EQ(ring.mer.xmax, c.xmax);
+        EXPECT_EQ(ring.mer.ymax, c.ymax);
+        EXPECT_EQ(ring.yxmax, c.yxmax);
+    }
 }
 
 TEST(FaceWalk, ALoneLineEnclosesExactlyNothingAndReportsItsEnds) {
