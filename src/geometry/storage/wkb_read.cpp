@@ -39,22 +39,35 @@ bool decode_position(wkb_input& in, st_coord& p) {
     return vxgeo_ogc_port_decode(in, p.x, p.y);
 }
 
-bool vxgeo_ogc_decode_coords(wkb_input& in, nlst*& coords) {
+// Decodes a count and as many positions into `coords` and, when asked, into `copy` as well in the same pass.
+bool vxgeo_ogc_decode_coords(wkb_input& in, nlst*& coords, nlst** copy = nullptr) {
     uint32_t count = 0;
     if (!vxgeo_ogc_port_decode(in, count)) return false;
     if (count > in.rest.size() / wkb_position_size) return too_short();
-    owned_list<st_coord> list;
-    if (!list.resize_uninitialised(count)) return false;
-    for (st_coord& p : list) decode_position(in, p);
+    const bool copying = copy && count > 0;
+    owned_list<st_coord> list, second;
+    if (!list.resize_uninitialised(count) || (copying && !second.resize_uninitialised(count))) return false;
+    const std::span<st_coord> out = list.span(), copied = second.span();
+    const unsigned char* cursor = in.rest.data();
+    for (uint32_t row = 0; row < count; ++row) {
+        st_coord& p = out[row];
+        p.z = VXGEO_ZNULL;
+        load_numbers(cursor, in.order, p.x, p.y);
+        if (copying) copied[row] = p;
+    }
+    in.rest = in.rest.subspan(size_t{count} * wkb_position_size);
     coords = list.release();
+    if (copying) *copy = second.release();
     return true;
 }
 
 bool vxgeo_ogc_decode_linestring(wkb_input& in, st_curve& curve) { return vxgeo_ogc_decode_coords(in, curve.coords); }
 
+// A ring of one curve joins to a copy of that curve's coordinates, which is written while they are decoded rather
+// than copied from them later. A ring without coordinates is left without vertices, as joining would leave it.
 bool decode_ring(wkb_input& in, st_path& ring) {
     owned_curve curve;
-    return vxgeo_ogc_decode_linestring(in, *curve) && move_into(ring.curves, curve);
+    return vxgeo_ogc_decode_coords(in, curve->coords, &ring.vertices) && move_into(ring.curves, curve);
 }
 
 bool vxgeo_ogc_decode_rings(wkb_input& in, st_polygon& polygon) {
