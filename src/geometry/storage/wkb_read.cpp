@@ -39,6 +39,18 @@ bool decode_position(wkb_input& in, st_coord& p) {
     return vxgeo_ogc_port_decode(in, p.x, p.y);
 }
 
+// Positions whose bounds the caller has checked, into `out` and into `copied` unless that is empty. The byte order is
+// fixed for the whole run, so that the loop does not ask it again for each number.
+template <std::endian order>
+void decode_positions(const unsigned char* cursor, std::span<st_coord> out, std::span<st_coord> copied) {
+    for (size_t row = 0; row < out.size(); ++row) {
+        st_coord p{0, 0, VXGEO_ZNULL};
+        load_numbers(cursor, order, p.x, p.y);
+        out[row] = p;
+        if (!copied.empty()) copied[row] = p;
+    }
+}
+
 // Decodes a count and as many positions into `coords` and, when asked, into `copy` as well in the same pass.
 bool vxgeo_ogc_decode_coords(wkb_input& in, nlst*& coords, nlst** copy = nullptr) {
     uint32_t count = 0;
@@ -47,14 +59,9 @@ bool vxgeo_ogc_decode_coords(wkb_input& in, nlst*& coords, nlst** copy = nullptr
     const bool copying = copy && count > 0;
     owned_list<st_coord> list, second;
     if (!list.resize_uninitialised(count) || (copying && !second.resize_uninitialised(count))) return false;
-    const std::span<st_coord> out = list.span(), copied = second.span();
-    const unsigned char* cursor = in.rest.data();
-    for (uint32_t row = 0; row < count; ++row) {
-        st_coord& p = out[row];
-        p.z = VXGEO_ZNULL;
-        load_numbers(cursor, in.order, p.x, p.y);
-        if (copying) copied[row] = p;
-    }
+    const auto decode =
+        in.order == std::endian::little ? decode_positions<std::endian::little> : decode_positions<std::endian::big>;
+    decode(in.rest.data(), list.span(), second.span());
     in.rest = in.rest.subspan(size_t{count} * wkb_position_size);
     coords = list.release();
     if (copying) *copy = second.release();
