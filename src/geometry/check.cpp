@@ -253,9 +253,22 @@ bool has_finite_tangents(const st_curve& curve, measured_in space) {
             (!has_tangent(curve, VXGEO_TANGENT_END) || is_finite(curve.tangents.end, space)));
 }
 
+// is_finite for every coordinate. A difference v - v is 0 for a finite v and not a number otherwise, and a sum of them
+// stays 0 only while every one is: so the loop asks nothing of each coordinate, and takes x and y together.
+bool all_finite(std::span<const st_coord> coords, measured_in space) {
+    double x = 0, y = 0, z = 0;
+    for (const st_coord& coord : coords) {
+        x += coord.x - coord.x;
+        y += coord.y - coord.y;
+    }
+    if (space == measured_in::space) {
+        for (const st_coord& coord : coords) z += coord.z - coord.z;
+    }
+    return x + y + z == 0;
+}
+
 bool has_finite_coordinates(const st_curve& curve, measured_in space) {
-    const auto finite = [space](const st_coord& coord) { return is_finite(coord, space); };
-    return std::ranges::all_of(coords_of(curve), finite) && has_finite_tangents(curve, space);
+    return all_finite(coords_of(curve), space) && has_finite_tangents(curve, space);
 }
 
 }  // namespace
