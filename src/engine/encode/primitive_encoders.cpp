@@ -73,17 +73,26 @@ bool is_whole_curve(const st_path& path, std::span<const st_coord> ring) {
     return is_one_polyline(path) && same_xy(ring.front(), ring.back());
 }
 
-// The region and the path chain of a ring that is one curve, with the ring's orientation found once for both.
-int encode_whole_curve(gx_te_encode& encode, const st_path& path, std::span<st_coord> ring, chain_type type) {
-    const bool reversed = turn_clockwise(ring);
-    if (!gx_te_encode_chain_clockwise_region(encode, ring, type)) return 0;
-    if (is_refused(encode)) return 1;
+// The path chain of a ring that is one curve, whose region was encoded from the ring turned clockwise.
+int encode_edges_of_whole_curve(gx_te_encode& encode, const st_path& path, bool reversed) {
     st_curve& curve = curves_of(path)[0];
     if (!is_usable_curve(curve)) return refuse(encode, GX_TE_ERROR_INVALID_PRIMITIVE);
     point_buffer points;
     if (!copy_control_points(curve, points)) return 0;
     if (reversed) std::ranges::reverse(points);
     return gx_te_encode_chain_oriented_path(encode, points.span());
+}
+
+// The region and the path chain of a ring that is one curve, with the ring's orientation found once for both. The
+// path chain mostly has the region's vertices, and then its length is measured once for both.
+int encode_whole_curve(gx_te_encode& encode, const st_path& path, std::span<st_coord> ring, chain_type type) {
+    const bool reversed = turn_clockwise(ring);
+    const int32_t region_row = row_count(encode.pending);
+    encode.defers_region_length = true;
+    const int encoded = gx_te_encode_chain_clockwise_region(encode, ring, type) &&
+                        (is_refused(encode) || encode_edges_of_whole_curve(encode, path, reversed));
+    encode.defers_region_length = false;
+    return encoded && gx_te_encode_region_length(encode, region_row);
 }
 
 int encode_closed_ring(gx_te_encode& encode, const st_path& path, std::span<st_coord> ring) {
