@@ -44,10 +44,6 @@ int measure_length(gx_te_statistics& stats, const gx_te_chain& chain) {
 
 bool is_counted(const gx_te_chain& chain) { return is_live(chain) && count_of(chain.coords) > 0; }
 
-bool same_vertices_in_plane(const gx_te_chain& a, const gx_te_chain& b) {
-    return std::ranges::equal(coords_of(a), coords_of(b), same_xy);
-}
-
 }  // namespace
 
 void gx_te_encode_init(gx_te_encode& encode, gx_te_rules& rules, const gx_te_keys& keys) {
@@ -127,13 +123,16 @@ int gx_te_encode_statistics(gx_te_statistics& stats, const gx_te_chain& chain, d
     return measure_length(stats, chain);
 }
 
-int gx_te_encode_region_length(gx_te_encode& encode, int32_t row) {
+int gx_te_encode_region_length(gx_te_encode& encode, int32_t row, bool from_same_points) {
     if (row >= row_count(encode.pending)) return 1;
     const gx_te_chain& region = chain_at(encode.pending, row);
     if (!is_counted(region)) return 1;
-    const bool repeated = row + 2 == row_count(encode.pending) && is_counted(chain_at(encode.pending, row + 1)) &&
-                          !is_curved(chain_at(encode.pending, row + 1)) &&
-                          same_vertices_in_plane(region, chain_at(encode.pending, row + 1));
+    // Encoding copies each point that it keeps as it is, so a chain from the same points that lost none is the same.
+    const auto is_same_chain = [&](const gx_te_chain& edges) {
+        return is_counted(edges) && !is_curved(edges) && count_of(edges.coords) == count_of(region.coords);
+    };
+    const bool repeated =
+        from_same_points && row + 2 == row_count(encode.pending) && is_same_chain(chain_at(encode.pending, row + 1));
     return repeated || measure_length(encode.rules->stats, region);
 }
 

@@ -84,11 +84,14 @@ bool ring_repeats_curve(const gx_te_encode& encode, const st_curve& curve, bool 
            (!reversed || std::memcmp(&vertices.front(), &vertices.back(), sizeof(st_coord)) == 0);
 }
 
-// The path chain of a ring that is one curve, whose region was encoded from `ring`, the curve turned clockwise.
-int encode_edges_of_whole_curve(gx_te_encode& encode, const st_path& path, std::span<st_coord> ring, bool reversed) {
+// The path chain of a ring that is one curve, whose region was encoded from `ring`, the curve turned clockwise. Tells
+// whether the chain was encoded from `ring` as well.
+int encode_edges_of_whole_curve(gx_te_encode& encode, const st_path& path, std::span<st_coord> ring, bool reversed,
+                                bool& from_ring) {
     st_curve& curve = curves_of(path)[0];
     if (!is_usable_curve(curve)) return refuse(encode, GX_TE_ERROR_INVALID_PRIMITIVE);
-    if (ring_repeats_curve(encode, curve, reversed)) return gx_te_encode_chain_oriented_path(encode, ring);
+    from_ring = ring_repeats_curve(encode, curve, reversed);
+    if (from_ring) return gx_te_encode_chain_oriented_path(encode, ring);
     point_buffer points;
     if (!copy_control_points(curve, points)) return 0;
     if (reversed) std::ranges::reverse(points);
@@ -100,11 +103,12 @@ int encode_edges_of_whole_curve(gx_te_encode& encode, const st_path& path, std::
 int encode_whole_curve(gx_te_encode& encode, const st_path& path, std::span<st_coord> ring, chain_type type) {
     const bool reversed = turn_clockwise(ring);
     const int32_t region_row = row_count(encode.pending);
+    bool from_ring = false;
     encode.defers_region_length = true;
     const int encoded = gx_te_encode_chain_clockwise_region(encode, ring, type) &&
-                        (is_refused(encode) || encode_edges_of_whole_curve(encode, path, ring, reversed));
+                        (is_refused(encode) || encode_edges_of_whole_curve(encode, path, ring, reversed, from_ring));
     encode.defers_region_length = false;
-    return encoded && gx_te_encode_region_length(encode, region_row);
+    return encoded && gx_te_encode_region_length(encode, region_row, from_ring);
 }
 
 int encode_closed_ring(gx_te_encode& encode, const st_path& path, std::span<st_coord> ring) {
