@@ -12,6 +12,9 @@
 
 // ---- Rectangles and coordinates
 
+// The x and y of a point side by side, for loops over many vertices that treat both alike.
+using plane_pair = double __attribute__((vector_size(2 * sizeof(double))));
+
 // The box of some vertices in the plane and the largest of their tolerances, gathered in one pass. x and y are
 // compared as one pair, which halves the work along a long chain. A coordinate that is no number is passed over, as
 // united() passes it over, except in the vertex that a box starts from.
@@ -21,7 +24,7 @@ public:
     vertex_bounds(const gx_te_coord& first, double tol) : low_{first.x, first.y}, high_(low_), tol_(tol) {}
 
     void add(const gx_te_coord& vertex) {
-        const xy point = {vertex.x, vertex.y};
+        const plane_pair point = {vertex.x, vertex.y};
         low_ = point < low_ ? point : low_;
         high_ = high_ < point ? point : high_;
         tol_ = std::max(tol_, vertex.tol);
@@ -31,9 +34,7 @@ public:
     double tolerance() const { return tol_; }
 
 private:
-    using xy = double __attribute__((vector_size(2 * sizeof(double))));
-
-    xy low_ = {infinity, infinity}, high_ = {-infinity, -infinity};
+    plane_pair low_ = {infinity, infinity}, high_ = {-infinity, -infinity};
     double tol_ = 0;
 };
 

@@ -285,14 +285,28 @@ bool install_buffer_width(gx_te_rules& rules, const gx_te_keys& keys) {
     return gx_te_buffer_verify(rules.buffer, rules.tol.same_tol) || abort_run(rules, GX_TE_ERROR_BAD_BUFFER_WIDTH);
 }
 
+// Whether every point lies within reach. The test takes x and y at once and has no early way out, which costs less
+// along a long line than the branches that would take it.
+bool all_within_reach(std::span<const st_coord> points) {
+    using pair_bits = int64_t __attribute__((vector_size(2 * sizeof(int64_t))));
+    constexpr plane_pair reach = {far_away, far_away};
+    pair_bits near = {-1, -1};
+    for (const st_coord& point : points) {
+        const plane_pair at = {std::fabs(point.x), std::fabs(point.y)};
+        near &= at <= reach;  // false for a coordinate that is no number
+    }
+    return near[0] != 0 && near[1] != 0;
+}
+
 }  // namespace
 
 bool is_within_reach(const spatialobject& geometry) {
-    const auto is_near = [](const st_coord& p) { return std::fabs(p.x) <= far_away && std::fabs(p.y) <= far_away; };
     return std::ranges::all_of(primitives_of(geometry), [&](st_geometric_primitive& primitive) {
-        if (primitive.type == VXGEO_POINT) return is_unset(primitive.llb) || is_near(primitive.body.point.coord);
-        return for_each_curve(
-            primitive, [&](const st_curve& curve) { return std::ranges::all_of(ready_vertices(curve), is_near); });
+        if (primitive.type == VXGEO_POINT) {
+            return is_unset(primitive.llb) || all_within_reach({&primitive.body.point.coord, 1});
+        }
+        return for_each_curve(primitive,
+                              [&](const st_curve& curve) { return all_within_reach(ready_vertices(curve)); });
     });
 }
 
