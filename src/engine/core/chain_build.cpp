@@ -92,24 +92,21 @@ void fit_arc(gx_te_chain& chain, std::span<st_coord>& points) {
 // The box of some vertices, to be grown by the largest of their tolerances and a given one.
 class tolerant_bounds {
 public:
-    tolerant_bounds(const gx_te_coord& first, double tol) : bounds_(box_of(first)), tol_(tol) {}
+    tolerant_bounds(const gx_te_coord& first, double tol) : bounds_(first, tol) {}
 
-    void add(const gx_te_coord& vertex) {
-        bounds_ = united(bounds_, box_of(vertex));
-        tol_ = std::max(tol_, vertex.tol);
-    }
+    void add(const gx_te_coord& vertex) { bounds_.add(vertex); }
 
-    double tolerance() const { return tol_; }
+    double tolerance() const { return bounds_.tolerance(); }
 
     mer grown() const {
-        mer box{bounds_.xmin, bounds_.ymin, VXGEO_ZNULL, bounds_.xmax, bounds_.ymax, VXGEO_ZNULL};
-        gx_te_geo_enlarge_mer(box, tol_);
+        const box2d bounds = bounds_.box();
+        mer box{bounds.xmin, bounds.ymin, VXGEO_ZNULL, bounds.xmax, bounds.ymax, VXGEO_ZNULL};
+        gx_te_geo_enlarge_mer(box, bounds_.tolerance());
         return box;
     }
 
 private:
-    box2d bounds_;
-    double tol_;
+    vertex_bounds bounds_;
 };
 
 mer tolerant_box(std::span<const gx_te_coord> vertices, double tol) {

@@ -7,9 +7,36 @@
 #include <array>
 #include <optional>
 
+#include "cogo/box_index.hpp"
 #include "engine/core/chain.hpp"
 
 // ---- Rectangles and coordinates
+
+// The x and y of a point side by side, for loops over many vertices that treat both alike.
+using plane_pair = double __attribute__((vector_size(2 * sizeof(double))));
+
+// The box of some vertices in the plane and the largest of their tolerances, gathered in one pass. x and y are
+// compared as one pair, which halves the work along a long chain. A coordinate that is no number is passed over, as
+// united() passes it over, except in the vertex that a box starts from.
+class vertex_bounds {
+public:
+    vertex_bounds() = default;
+    vertex_bounds(const gx_te_coord& first, double tol) : low_{first.x, first.y}, high_(low_), tol_(tol) {}
+
+    void add(const gx_te_coord& vertex) {
+        const plane_pair point = {vertex.x, vertex.y};
+        low_ = point < low_ ? point : low_;
+        high_ = high_ < point ? point : high_;
+        tol_ = std::max(tol_, vertex.tol);
+    }
+
+    box2d box() const { return {low_[0], low_[1], high_[0], high_[1]}; }
+    double tolerance() const { return tol_; }
+
+private:
+    plane_pair low_ = {infinity, infinity}, high_ = {-infinity, -infinity};
+    double tol_ = 0;
+};
 
 // Moves the four sides outwards. A positive distance is first raised to what the coordinates' size can register.
 void gx_te_geo_enlarge_mer(mer& box, double distance);

@@ -17,7 +17,7 @@ bool has_usable_count(std::span<const st_coord> points, size_t least) {
 bool is_too_coarse_for_spline(const st_coord& point) { return rounding_at(point) > 100 * default_work_tolerance; }
 
 void gx_te_encode_set_zcrd(std::span<st_coord> points, const gx_te_zcrd& rule) {
-    if (!is_one_of(rule.mode, GX_TE_Z_SET_ALL, GX_TE_Z_SET_MATCHING)) return;
+    if (!sets_z(rule)) return;
     for (st_coord& point : points) {
         if (rule.mode == GX_TE_Z_SET_ALL || std::fabs(point.z - rule.match) < engine_tolerance) point.z = rule.value;
     }

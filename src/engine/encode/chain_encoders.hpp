@@ -39,6 +39,9 @@ int gx_te_encode_chain_clockwise_region(gx_te_encode& encode, std::span<st_coord
 // of curve `encode.curve_row` are turned that way. The caller clears `encode.sbnd` when the ring is done.
 int gx_te_keep_sbnd(gx_te_encode& encode, const st_path& path, std::span<const st_coord> ring);
 
+// Whether the rule gives vertices a z of its own, which the encoders then write into their points.
+constexpr bool sets_z(const gx_te_zcrd& rule) { return is_one_of(rule.mode, GX_TE_Z_SET_ALL, GX_TE_Z_SET_MATCHING); }
+
 // Reverses a ring that runs counter-clockwise; tells whether it did.
 bool turn_clockwise(std::span<st_coord> ring);
 // The same for a ring whose clockwise_doubled_area is known.

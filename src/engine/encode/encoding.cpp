@@ -22,6 +22,28 @@ void count_by_type(gx_te_statistics& stats, const gx_te_chain& chain) {
     stats.counts[GX_TE_COUNT_CURVES] += chain.type == chain_type::curve;
 }
 
+// Everything that loading a chain counts but its length.
+void count_chain(gx_te_statistics& stats, const gx_te_chain& chain, double tol) {
+    const uint32_t vertices = count_of(chain.coords);
+    gx_te_geo_mer_union(stats.accumulated, chain.mer);
+    stats.max_tol = std::max(stats.max_tol, tol);
+    stats.max_vertices = std::max(stats.max_vertices, vertices);
+    stats.memory += bytes_per_chain + bytes_per_vertex * vertices + (chain.dyn ? bytes_per_dynamic : 0);
+    count_by_type(stats, chain);
+}
+
+int measure_length(gx_te_statistics& stats, const gx_te_chain& chain) {
+    double length, shortest;
+    if (!gx_te_geo_chain_length(chain, length, shortest)) return 0;
+    if (length > 0) {
+        stats.min_segment = stats.min_segment < 0 ? shortest : std::min(stats.min_segment, shortest);
+        stats.max_chain_length = std::max(stats.max_chain_length, length);
+    }
+    return 1;
+}
+
+bool is_counted(const gx_te_chain& chain) { return is_live(chain) && count_of(chain.coords) > 0; }
+
 }  // namespace
 
 void gx_te_encode_init(gx_te_encode& encode, gx_te_rules& rules, const gx_te_keys& keys) {
@@ -87,29 +109,31 @@ int gx_te_encode_chain_load(gx_te_encode& encode, gx_te_chain& chain) {
     if (!is_live(chain)) return 1;
     gx_te_statistics& stats = encode.rules->stats;
     if (is_region(chain)) ++(is_second_operand(chain.lookup) ? stats.regions_keyed : stats.regions_unkeyed);
-    if (gx_te_encode_statistics(stats, chain, encode.keys.tol.end_tol) && move_chain_to(encode.pending, chain)) {
-        return 1;
-    }
+    if (is_counted(chain)) count_chain(stats, chain, encode.keys.tol.end_tol);
+    const bool measured =
+        !is_counted(chain) || (encode.defers_region_length && is_region(chain)) || measure_length(stats, chain);
+    if (measured && move_chain_to(encode.pending, chain)) return 1;
     return stats.memory == 0 ? encode_report.engine_memory()
                              : encode_report.engine_memory(static_cast<int>(stats.memory));
 }
 
 int gx_te_encode_statistics(gx_te_statistics& stats, const gx_te_chain& chain, double tol) {
-    const uint32_t vertices = count_of(chain.coords);
-    if (!is_live(chain) || vertices == 0) return 1;
-    gx_te_geo_mer_union(stats.accumulated, chain.mer);
-    stats.max_tol = std::max(stats.max_tol, tol);
-    stats.max_vertices = std::max(stats.max_vertices, vertices);
-    stats.memory += bytes_per_chain + bytes_per_vertex * vertices + (chain.dyn ? bytes_per_dynamic : 0);
-    count_by_type(stats, chain);
+    if (!is_counted(chain)) return 1;
+    count_chain(stats, chain, tol);
+    return measure_length(stats, chain);
+}
 
-    double length, shortest;
-    if (!gx_te_geo_chain_length(chain, length, shortest)) return 0;
-    if (length > 0) {
-        stats.min_segment = stats.min_segment < 0 ? shortest : std::min(stats.min_segment, shortest);
-        stats.max_chain_length = std::max(stats.max_chain_length, length);
-    }
-    return 1;
+int gx_te_encode_region_length(gx_te_encode& encode, int32_t row, bool from_same_points) {
+    if (row >= row_count(encode.pending)) return 1;
+    const gx_te_chain& region = chain_at(encode.pending, row);
+    if (!is_counted(region)) return 1;
+    // Encoding copies each point that it keeps as it is, so a chain from the same points that lost none is the same.
+    const auto is_same_chain = [&](const gx_te_chain& edges) {
+        return is_counted(edges) && !is_curved(edges) && count_of(edges.coords) == count_of(region.coords);
+    };
+    const bool repeated =
+        from_same_points && row + 2 == row_count(encode.pending) && is_same_chain(chain_at(encode.pending, row + 1));
+    return repeated || measure_length(encode.rules->stats, region);
 }
 
 int gx_te_encode_load_chains(nlst* pending, nlst* target) {

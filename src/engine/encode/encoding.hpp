@@ -35,6 +35,8 @@ struct gx_te_encode {
     scratch_list<st_coord, 4> sbnd;
     uint32_t curve_row = 0;
     bool known_simple = false;  // the chains being made cannot cross themselves
+    // A REGION loaded meanwhile leaves its length out of the statistics, for gx_te_encode_region_length to settle.
+    bool defers_region_length = false;
 
     nlst* pending = nullptr;  // the chains made so far; owned until gx_te_encode_free
 };
@@ -96,5 +98,10 @@ int copy_path_vertices(st_path& path, point_buffer& points);
 int gx_te_encode_chain_load(gx_te_encode& encode, gx_te_chain& chain);
 // Counts a live chain's vertices, length and dimension, and widens the accumulated envelope by it.
 int gx_te_encode_statistics(gx_te_statistics& stats, const gx_te_chain& chain, double tol);
+// Adds to the statistics the length of the REGION at `row` of `pending`, loaded while its length was deferred, unless
+// the one chain loaded after it has the same vertices in the plane and so measured the same length already: as it has
+// when it was encoded from the region's own points, `from_same_points`, and kept as many vertices. Does nothing when
+// no chain was loaded at `row`. 0 without memory.
+int gx_te_encode_region_length(gx_te_encode& encode, int32_t row, bool from_same_points);
 // Moves the live chains of `pending` to the end of the target.
 int gx_te_encode_load_chains(nlst* pending, nlst* target);

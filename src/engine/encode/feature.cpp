@@ -256,20 +256,57 @@ bool choose_working_geometry(const input_feature& feature, feature_context& cont
     return !(context.dissolve_holes || repairs || passes_features_on(rules.primary)) || make_copy();
 }
 
+// The centroid that preparing a geometry with derived centroids gives the primitive; a point has none of its own.
+const st_coord* centroid_of(const st_geometric_primitive& primitive) {
+    switch (primitive.type) {
+        case VXGEO_CURVE: return &primitive.body.curve.centroid;
+        case VXGEO_PATH: return &primitive.body.path.centroid;
+        case VXGEO_POLYGON: return &primitive.body.polygon.centroid;
+        default: return nullptr;
+    }
+}
+
+// Whether the geometry carries what preparing it would give: its envelopes and, where they are derived, its
+// centroids. Preparing is idempotent, and every geometry that is read, built or formed is prepared before use, so such
+// a geometry is prepared already, and a large ring is not measured and checked again on each call. A primitive
+// appended since has no envelope, and is caught.
+bool is_prepared(const spatialobject& geometry, centroid_choice centroids) {
+    const bool derives = centroids == centroid_choice::derive;
+    if (is_unset(geometry.llb) || (derives && is_unset(geometry.centroid))) return false;
+    return std::ranges::none_of(primitives_of(geometry), [&](const st_geometric_primitive& primitive) {
+        const st_coord* centroid = centroid_of(primitive);
+        return is_unset(primitive.llb) || (derives && centroid && is_unset(*centroid));
+    });
+}
+
 // Puts the input's own width, if it has one, into the rules, and checks whichever holds.
 bool install_buffer_width(gx_te_rules& rules, const gx_te_keys& keys) {
     if (rules.per_feature_buffer == 1 && keys.buffer.mode == GX_TE_WIDTH_OF_INPUT) rules.buffer.widths = keys.buffer;
     return gx_te_buffer_verify(rules.buffer, rules.tol.same_tol) || abort_run(rules, GX_TE_ERROR_BAD_BUFFER_WIDTH);
 }
 
+// Whether every point lies within reach. The test takes x and y at once and has no early way out, which costs less
+// along a long line than the branches that would take it.
+bool all_within_reach(std::span<const st_coord> points) {
+    using pair_bits = int64_t __attribute__((vector_size(2 * sizeof(int64_t))));
+    constexpr plane_pair reach = {far_away, far_away};
+    pair_bits near = {-1, -1};
+    for (const st_coord& point : points) {
+        const plane_pair at = {std::fabs(point.x), std::fabs(point.y)};
+        near &= at <= reach;  // false for a coordinate that is no number
+    }
+    return near[0] != 0 && near[1] != 0;
+}
+
 }  // namespace
 
 bool is_within_reach(const spatialobject& geometry) {
-    const auto is_near = [](const st_coord& p) { return std::fabs(p.x) <= far_away && std::fabs(p.y) <= far_away; };
     return std::ranges::all_of(primitives_of(geometry), [&](st_geometric_primitive& primitive) {
-        if (primitive.type == VXGEO_POINT) return is_unset(primitive.llb) || is_near(primitive.body.point.coord);
-        return for_each_curve(
-            primitive, [&](const st_curve& curve) { return std::ranges::all_of(ready_vertices(curve), is_near); });
+        if (primitive.type == VXGEO_POINT) {
+            return is_unset(primitive.llb) || all_within_reach({&primitive.body.point.coord, 1});
+        }
+        return for_each_curve(primitive,
+                              [&](const st_curve& curve) { return all_within_reach(ready_vertices(curve)); });
     });
 }
 
@@ -286,7 +323,10 @@ int encode_input_feature(const input_feature& feature, gx_te_rules& rules, nlst*
     if (!announce_progress(rules)) return 0;
     if (has_primitives(feature.geometry)) {
         // An input keeps its stroke: a run in a frame near its inputs moved it there exactly.
-        if (!try_prepare_geometry(*feature.geometry, feature.centroids, {}, stroke_choice::keep)) return 0;
+        if (!is_prepared(*feature.geometry, feature.centroids) &&
+            !try_prepare_geometry(*feature.geometry, feature.centroids, {}, stroke_choice::keep)) {
+            return 0;
+        }
         // Skipping such an input would pass off the overlay of the others as the answer.
         if (!is_within_reach(*feature.geometry)) return encode_report.engine_fault();
     }

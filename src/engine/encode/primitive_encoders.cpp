@@ -1,5 +1,7 @@
 #include "engine/encode/primitive_encoders.hpp"
 
+#include <cstring>
+
 #include "cogo/polyline_crossing.hpp"
 #include "cogo/ring.hpp"
 #include "engine/core/events.hpp"
@@ -73,17 +75,40 @@ bool is_whole_curve(const st_path& path, std::span<const st_coord> ring) {
     return is_one_polyline(path) && same_xy(ring.front(), ring.back());
 }
 
-// The region and the path chain of a ring that is one curve, with the ring's orientation found once for both.
-int encode_whole_curve(gx_te_encode& encode, const st_path& path, std::span<st_coord> ring, chain_type type) {
-    const bool reversed = turn_clockwise(ring);
-    if (!gx_te_encode_chain_clockwise_region(encode, ring, type)) return 0;
-    if (is_refused(encode)) return 1;
+// Whether the ring that a region was encoded from still holds the curve's own vertices as its edges take them. Encoding
+// moves no vertex where it neither sets z nor thins, and the ring turned to run clockwise repeats its first vertex at
+// the end, where the turned curve repeats its last: they are the same where the curve's ends are.
+bool ring_repeats_curve(const gx_te_encode& encode, const st_curve& curve, bool reversed) {
+    const std::span<const st_coord> vertices = coords_of(curve);
+    return !thins_vertices(encode.keys.tol) && !sets_z(encode.rules->zcrd) &&
+           (!reversed || std::memcmp(&vertices.front(), &vertices.back(), sizeof(st_coord)) == 0);
+}
+
+// The path chain of a ring that is one curve, whose region was encoded from `ring`, the curve turned clockwise. Tells
+// whether the chain was encoded from `ring` as well.
+int encode_edges_of_whole_curve(gx_te_encode& encode, const st_path& path, std::span<st_coord> ring, bool reversed,
+                                bool& from_ring) {
     st_curve& curve = curves_of(path)[0];
     if (!is_usable_curve(curve)) return refuse(encode, GX_TE_ERROR_INVALID_PRIMITIVE);
+    from_ring = ring_repeats_curve(encode, curve, reversed);
+    if (from_ring) return gx_te_encode_chain_oriented_path(encode, ring);
     point_buffer points;
     if (!copy_control_points(curve, points)) return 0;
     if (reversed) std::ranges::reverse(points);
     return gx_te_encode_chain_oriented_path(encode, points.span());
+}
+
+// The region and the path chain of a ring that is one curve, with the ring's orientation found once for both. The
+// path chain mostly has the region's vertices, and then its length is measured once for both.
+int encode_whole_curve(gx_te_encode& encode, const st_path& path, std::span<st_coord> ring, chain_type type) {
+    const bool reversed = turn_clockwise(ring);
+    const int32_t region_row = row_count(encode.pending);
+    bool from_ring = false;
+    encode.defers_region_length = true;
+    const int encoded = gx_te_encode_chain_clockwise_region(encode, ring, type) &&
+                        (is_refused(encode) || encode_edges_of_whole_curve(encode, path, ring, reversed, from_ring));
+    encode.defers_region_length = false;
+    return encoded && gx_te_encode_region_length(encode, region_row, from_ring);
 }
 
 int encode_closed_ring(gx_te_encode& encode, const st_path& path, std::span<st_coord> ring) {

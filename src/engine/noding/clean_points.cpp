@@ -28,9 +28,15 @@ bool ends_meet_in_space(const gx_te_chain& chain, double tol) {
 verdict check_ring(gx_te_chain& chain, double tol) {
     const std::span<const gx_te_coord> ring = coords_of(chain);
     if (ring.size() < 3 || !same_fuzzy_point(ring.front(), ring.back(), tol)) return verdict::collapsed;
-    mer envelope{ring[0].x, ring[0].y, ring[0].z, ring[0].x, ring[0].y, ring[0].z};
-    for (const gx_te_coord& vertex : ring) extend_mer(envelope, vertex);
-    return accept(chain, envelope, tol);
+    vertex_bounds plane(ring[0], 0);
+    double zmin = ring[0].z, zmax = ring[0].z;
+    for (const gx_te_coord& vertex : ring) {
+        plane.add(vertex);
+        zmin = std::min(zmin, vertex.z);
+        zmax = std::max(zmax, vertex.z);
+    }
+    const box2d box = plane.box();
+    return accept(chain, {box.xmin, box.ymin, zmin, box.xmax, box.ymax, zmax}, tol);
 }
 
 verdict check_line(gx_te_chain& chain, double tol) {

@@ -191,6 +191,39 @@ TEST(Encoders, MissingEmptyAndDistantFeaturesAreSkippedSilently) {
     }
 }
 
+// A ring's region and its edges have one length; only the region keeps a repeated vertex, and so a segment of none.
+TEST(Encoders, StatisticsMeasureEveryChainOfARing) {
+    const struct {
+        const char* ring;
+        double shortest;
+    } cases[] = {
+        {"Polygon(Line(0 0, 0 4, 3 4, 3 0, 0 0))", 3},
+        {"Polygon(Line(0 0, 0 4, 3 4, 3 4, 3 0, 0 0))", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ring);
+        engine_run run(GX_TE_SINGLE);
+        run.add(c.ring);
+        encode(run);
+        EXPECT_EQ(run.rules.stats.min_segment, c.shortest);
+        EXPECT_EQ(run.rules.stats.max_chain_length, 14);
+    }
+}
+
+// A prepared input is encoded as it stands; one with a primitive appended since, whose checks and envelope are not yet
+// made, is prepared first, or that polygon would be taken for an open one.
+TEST(Encoders, AnInputWithAnUnpreparedPrimitiveIsPreparedFirst) {
+    engine_run run(GX_TE_SINGLE);
+    run.add("Box(0 0, 1 1)");
+    owned_geometry more = geometry_from("Box(5 5, 6 6)");
+    st_geometric_primitive fresh = primitives_of(*more).front();
+    fresh.llb = fresh.urt = unset_coord;
+    fresh.body.polygon.valid = 0;
+    ASSERT_TRUE(vxgeo_util_append_primitive_to_list(fresh, run.inputs.back()->primitives));
+    EXPECT_EQ(types_of(encode(run)), "region path region path");
+    EXPECT_EQ(run.errors, numbers{});
+}
+
 TEST(Encoders, PruningDropsWhatMeetsNothingOfTheOtherOperand) {
     for (const uint32_t primary : {GX_TE_SPLIT, GX_TE_ERASE_OUT}) {
         engine_run run(primary);
