@@ -12,9 +12,6 @@
 
 // ---- Rectangles and coordinates
 
-// The x and y of a point side by side, for loops over many vertices that treat both alike.
-using plane_pair = double __attribute__((vector_size(2 * sizeof(double))));
-
 // The box of some vertices in the plane and the largest of their tolerances, gathered in one pass. x and y are
 // compared as one pair, which halves the work along a long chain. A coordinate that is no number is passed over, as
 // united() passes it over, except in the vertex that a box starts from.
