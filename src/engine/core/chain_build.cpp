@@ -92,23 +92,24 @@ void fit_arc(gx_te_chain& chain, std::span<st_coord>& points) {
 // The box of some vertices, to be grown by the largest of their tolerances and a given one.
 class tolerant_bounds {
 public:
-    tolerant_bounds(const gx_te_coord& first, double tol) : bounds_(box_of(first)), tol_(tol) {}
+    tolerant_bounds(const gx_te_coord& first, double tol) : bounds_(first), tol_(tol) {}
 
     void add(const gx_te_coord& vertex) {
-        bounds_ = united(bounds_, box_of(vertex));
+        bounds_.add(vertex);
         tol_ = std::max(tol_, vertex.tol);
     }
 
     double tolerance() const { return tol_; }
 
     mer grown() const {
-        mer box{bounds_.xmin, bounds_.ymin, VXGEO_ZNULL, bounds_.xmax, bounds_.ymax, VXGEO_ZNULL};
+        const box2d found = bounds_.box();
+        mer box{found.xmin, found.ymin, VXGEO_ZNULL, found.xmax, found.ymax, VXGEO_ZNULL};
         gx_te_geo_enlarge_mer(box, tol_);
         return box;
     }
 
 private:
-    box2d bounds_;
+    growing_box bounds_;
     double tol_;
 };
 

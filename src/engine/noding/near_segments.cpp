@@ -9,13 +9,13 @@ bool index_runs(box_index& runs, const gx_te_chain& chain) {
     const uint32_t count = (segment_count(chain) + segments_per_run - 1) / segments_per_run;
     return runs.build(count, box_layout::sequential, [&](uint32_t row) {
         const segment_run run = run_at(chain, row);
-        box2d box = empty_box;
+        growing_box box;
         double tol = 0;
         for (const gx_te_coord& vertex : vertices.subspan(run.first, run.end - run.first + 1)) {
-            box = united(box, box_of(vertex));
+            box.add(vertex);
             tol = std::max(tol, vertex.tol);
         }
-        return widened(box, tol + rounding_at(vertices[run.first]) + room_for_snapping);
+        return widened(box.box(), tol + rounding_at(vertices[run.first]) + room_for_snapping);
     });
 }
 
