@@ -116,13 +116,13 @@ std::span<const gx_te_coord> vertices_in(const vertex_block& block) {
 bool drop_lonely_blocks(vertex_blocks& blocks) {
     scratch_list<box2d> boxes;
     for (const vertex_block& block : blocks) {
-        box2d box = empty_box;
+        growing_box box;
         double tol = fuzzy_floor;
         for (const gx_te_coord& vertex : vertices_in(block)) {
-            box = united(box, box_of(vertex));
+            box.add(vertex);
             tol = std::max(tol, vertex.tol);
         }
-        if (!boxes.append(widened(box, reach_for(tol)))) return false;
+        if (!boxes.append(widened(box.box(), reach_for(tol)))) return false;
     }
     box_index index;
     vertex_blocks kept;
