@@ -104,6 +104,8 @@ public:
     }
 
     uint32_t size() const { return width(0); }
+    // The box that a sequential index keeps for the row.
+    const box2d& row_box(uint32_t row) const { return boxes_[row]; }
     box2d bounds() const { return size() ? box(root()) : empty_box; }
 
     // The rows under one box of a sequential index. Ids are below run_count().
