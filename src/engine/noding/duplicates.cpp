@@ -132,9 +132,16 @@ bool note_cancelling_edges(chain_sides merged, scratch_list<gx_te_parent>& borde
     return true;
 }
 
+// A source that the side carries already is left as it is: the note would add to the count of its edges, and so hide
+// its step across the chain.
 bool append_as_boundary(std::span<const gx_te_parent> parents, nlst*& side) {
+    const uint32_t own = count_of(side);
     for (gx_te_parent parent : parents) {
-        if (!gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE)) continue;
+        const auto is_it = [&](const gx_te_parent& other) { return same_source(other, parent); };
+        if (!gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE) ||
+            std::ranges::any_of(parents_in(side).first(own), is_it)) {
+            continue;
+        }
         gx_te_parent_flag_set(parent, GX_TE_PARENT_BOUNDARY);
         if (!append(side, parent)) return false;
     }
