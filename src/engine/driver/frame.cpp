@@ -1,10 +1,13 @@
 #include "engine/driver/frame.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <tuple>
 
+#include "cogo/box_index.hpp"
+#include "cogo/orientation.hpp"
 #include "engine/core/rules.hpp"
 #include "geometry/records.hpp"
 #include "geometry/translate.hpp"
@@ -36,6 +39,14 @@ double origin_along(double low, double high) {
 vector_2d origin_of(const box2d& box) { return {origin_along(box.xmin, box.xmax), origin_along(box.ymin, box.ymax)}; }
 
 bool is_zero(const vector_2d& v) { return v.x == 0 && v.y == 0; }
+
+// The spacing of doubles at a coordinate as far from zero as this origin, or 0 for a zero origin.
+double rounding_step(double origin) {
+    if (origin == 0) return 0;
+    int exponent;
+    std::frexp(origin, &exponent);
+    return std::ldexp(1.0, exponent - std::numeric_limits<double>::digits);
+}
 
 // The box of the inputs, found by each geometry's box(geometry): its stored envelope or its vertices. An envelope that
 // is not set gives no box.
@@ -154,22 +165,121 @@ private:
     owned_list<spatialobject> clips_;
 };
 
-// What the output callbacks of a framed run hand each result to.
+// How two segments meet, as far as the validity of the rings they belong to goes.
+enum class meeting { apart, at_a_shared_end, at_an_end, crossing, overlapping };
+
+bool precedes(const st_coord& p, const st_coord& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); }
+
+bool is_same_point(const st_coord& p, const st_coord& q) { return p.x == q.x && p.y == q.y; }
+
+bool is_end_of(const st_coord& p, const st_coord& b0, const st_coord& b1) {
+    return is_same_point(p, b0) || is_same_point(p, b1);
+}
+
+// Two segments on one line: the stretch they share, compared in the order of the points along the line.
+meeting meeting_along_a_line(const st_coord& a0, const st_coord& a1, const st_coord& b0, const st_coord& b1) {
+    const auto [a_low, a_high] = std::minmax(a0, a1, precedes);
+    const auto [b_low, b_high] = std::minmax(b0, b1, precedes);
+    const st_coord& low = precedes(a_low, b_low) ? b_low : a_low;
+    const st_coord& high = precedes(a_high, b_high) ? a_high : b_high;
+    if (precedes(high, low)) return meeting::apart;
+    if (precedes(low, high)) return meeting::overlapping;
+    return is_end_of(low, a0, a1) && is_end_of(low, b0, b1) ? meeting::at_a_shared_end : meeting::at_an_end;
+}
+
+// Exact: decided by the turns of each segment's ends about the other.
+meeting meeting_of(const st_coord& a0, const st_coord& a1, const st_coord& b0, const st_coord& b1) {
+    const int b0_about_a = exact_turn(a0, a1, b0), b1_about_a = exact_turn(a0, a1, b1);
+    const int a0_about_b = exact_turn(b0, b1, a0), a1_about_b = exact_turn(b0, b1, a1);
+    if (b0_about_a * b1_about_a > 0 || a0_about_b * a1_about_b > 0) return meeting::apart;
+    if (b0_about_a == 0 && b1_about_a == 0 && a0_about_b == 0 && a1_about_b == 0) {
+        return meeting_along_a_line(a0, a1, b0, b1);
+    }
+    if (b0_about_a != 0 && b1_about_a != 0 && a0_about_b != 0 && a1_about_b != 0) return meeting::crossing;
+    const bool shares_an_end = is_end_of(a0, b0, b1) || is_end_of(a1, b0, b1);
+    return shares_an_end ? meeting::at_a_shared_end : meeting::at_an_end;
+}
+
+// A segment of a result as the run made it, in the frame.
+struct framed_segment {
+    st_coord from, to;
+};
+
+// What the output callbacks of a framed run hand each result to, and the segments of all results handed so far.
 struct frame_exit {
     vector_2d origin;
     gx_te_callback output, eafs;
+    scratch_list<framed_segment> segments;
+    bool has_memory = true;
 };
 
+void keep_segments(const spatialobject& geometry, frame_exit& exit) {
+    exit.has_memory = exit.has_memory && for_each_curve(geometry, [&](const st_curve& curve) {
+                          const std::span<const st_coord> vertices = ready_vertices(curve);
+                          for (size_t i = 1; i < vertices.size(); ++i) {
+                              if (!exit.segments.append({vertices[i - 1], vertices[i]})) return false;
+                          }
+                          return true;
+                      });
+}
+
+// Moves a result back by the origin, keeping its segments for keeps_its_meetings.
+void leave_frame(spatialobject& geometry, frame_exit& exit) {
+    keep_segments(geometry, exit);
+    translate_geometry(geometry, exit.origin);
+}
+
 int output_from_frame(spatialobject* geometry, nlst* parents, void* data) {
-    const frame_exit& exit = *static_cast<const frame_exit*>(data);
-    if (geometry) translate_geometry(*geometry, exit.origin);
+    frame_exit& exit = *static_cast<frame_exit*>(data);
+    if (geometry) leave_frame(*geometry, exit);
     return call_back<gx_te_output_function>(exit.output, geometry, parents);
 }
 
 int eafs_from_frame(spatialobject* geometry, void* data) {
-    const frame_exit& exit = *static_cast<const frame_exit*>(data);
-    if (geometry) translate_geometry(*geometry, exit.origin);
+    frame_exit& exit = *static_cast<frame_exit*>(data);
+    if (geometry) leave_frame(*geometry, exit);
     return call_back<gx_te_eafs_function>(exit.eafs, geometry);
+}
+
+// Whether moving the results back out of the frame kept the way each two of their segments meet. The run's own
+// vertices move exactly, but a vertex it computed may have more precision than the coordinates it lands among, and
+// rounding it there can bring two edges together that lay apart in the frame: a thin sliver becomes a spike, two
+// slivers share an edge, or a ring comes to cross itself. Only segments with a rounded end can change, and only with
+// segments whose boxes come within a rounding step of theirs.
+bool keeps_its_meetings(const frame_exit& exit, bool& kept) {
+    kept = true;
+    const vector_2d origin = exit.origin;
+    const auto landed = [&](const st_coord& framed) { return st_coord{framed.x + origin.x, framed.y + origin.y, 0}; };
+    const auto is_rounded = [&](const st_coord& framed) {
+        const st_coord there = landed(framed);
+        return there.x - origin.x != framed.x || there.y - origin.y != framed.y;
+    };
+    const auto has_a_rounded_end = [&](const framed_segment& s) { return is_rounded(s.from) || is_rounded(s.to); };
+    const std::span<const framed_segment> segments = exit.segments.span();
+    if (std::ranges::none_of(segments, has_a_rounded_end)) return true;
+
+    const double step = std::max(rounding_step(origin.x), rounding_step(origin.y));
+    box_index index;
+    const auto box_at = [&](uint32_t row) {
+        return widened(box_of(landed(segments[row].from), landed(segments[row].to)), step);
+    };
+    if (!index.build(segments.size(), box_layout::sequential, box_at)) return false;
+    index.for_each_meeting_pair([&](uint32_t first, uint32_t second) {
+        const framed_segment &a = segments[first], &b = segments[second];
+        if (!has_a_rounded_end(a) && !has_a_rounded_end(b)) return true;
+        kept = meeting_of(a.from, a.to, b.from, b.to) ==
+               meeting_of(landed(a.from), landed(a.to), landed(b.from), landed(b.to));
+        return kept;
+    });
+    return true;
+}
+
+// A run whose results rounding would make meet otherwise than the run made them fails with a report: handing them
+// out would give the host rings that touch, cross or overlap. Want of memory has been reported already.
+bool left_frame_intact(const frame_exit& exit) {
+    bool kept;
+    if (!exit.has_memory || !keeps_its_meetings(exit, kept)) return false;
+    return kept || report.engine_fault("run_in_frame");
 }
 
 }  // namespace
@@ -181,12 +291,12 @@ bool run_in_frame(nlst* packs, gx_te_rules& rules, run_stages stages) {
     framed_packs framed(origin);
     if (!framed.copy(elements<gx_te_pack>(packs))) return report.engine_fault("run_in_frame");
 
-    frame_exit exit{origin, rules.output, rules.eafs};
+    frame_exit exit{origin, rules.output, rules.eafs, {}};
     const mer extent = rules.extent;
     translate_box(rules.extent, -1 * origin);
     if (exit.output.fn) rules.output = make_callback(output_from_frame, &exit);
     if (exit.eafs.fn) rules.eafs = make_callback(eafs_from_frame, &exit);
-    const bool ran = stages(framed.get(), rules);
+    const bool ran = stages(framed.get(), rules) && left_frame_intact(exit);
     rules.output = exit.output;
     rules.eafs = exit.eafs;
     rules.extent = extent;
