@@ -8,6 +8,7 @@
 
 #include "cogo/box_index.hpp"
 #include "cogo/orientation.hpp"
+#include "engine/core/parents.hpp"
 #include "engine/core/rules.hpp"
 #include "geometry/records.hpp"
 #include "geometry/translate.hpp"
@@ -205,40 +206,75 @@ struct framed_segment {
     st_coord from, to;
 };
 
-// What the output callbacks of a framed run hand each result to, and the segments of all results handed so far.
+// A result moved back out of the frame, held until all of them are known to survive the way out.
+struct held_output {
+    spatialobject geometry;
+    nlst* parents;
+    bool is_eafs;
+};
+
+// What the output callbacks of a framed run hand each result to, the results held so far and their segments.
 struct frame_exit {
+    frame_exit(const vector_2d& at, const gx_te_rules& rules) : origin(at), output(rules.output), eafs(rules.eafs) {}
+    frame_exit(const frame_exit&) = delete;
+    frame_exit& operator=(const frame_exit&) = delete;
+    ~frame_exit() {
+        for (held_output& held : outputs) {
+            vxgeo_free_geometry(&held.geometry);
+            discard_list(held.parents);
+        }
+    }
+
     vector_2d origin;
     gx_te_callback output, eafs;
     scratch_list<framed_segment> segments;
-    bool has_memory = true;
+    scratch_list<held_output> outputs;
 };
 
-void keep_segments(const spatialobject& geometry, frame_exit& exit) {
-    exit.has_memory = exit.has_memory && for_each_curve(geometry, [&](const st_curve& curve) {
-                          const std::span<const st_coord> vertices = ready_vertices(curve);
-                          for (size_t i = 1; i < vertices.size(); ++i) {
-                              if (!exit.segments.append({vertices[i - 1], vertices[i]})) return false;
-                          }
-                          return true;
-                      });
+bool keep_segments(const spatialobject& geometry, frame_exit& exit) {
+    return for_each_curve(geometry, [&](const st_curve& curve) {
+        const std::span<const st_coord> vertices = ready_vertices(curve);
+        for (size_t i = 1; i < vertices.size(); ++i) {
+            if (!exit.segments.append({vertices[i - 1], vertices[i]})) return false;
+        }
+        return true;
+    });
 }
 
-// Moves a result back by the origin, keeping its segments for keeps_its_meetings.
-void leave_frame(spatialobject& geometry, frame_exit& exit) {
-    keep_segments(geometry, exit);
-    translate_geometry(geometry, exit.origin);
+// Moves a result back by the origin and takes it over, keeping its segments for keeps_its_meetings.
+bool leave_frame(spatialobject* geometry, nlst* parents, bool is_eafs, frame_exit& exit) {
+    held_output held{blank_geometry, nullptr, is_eafs};
+    if (geometry) {
+        if (!keep_segments(*geometry, exit)) return false;
+        translate_geometry(*geometry, exit.origin);
+        held.geometry = *geometry;
+    }
+    if (parents && !gx_te_merge_parents_lists(held.parents, parents)) return false;
+    if (!exit.outputs.append(held)) {
+        discard_list(held.parents);
+        return false;
+    }
+    if (geometry) geometry->primitives = nullptr;
+    return true;
 }
 
 int output_from_frame(spatialobject* geometry, nlst* parents, void* data) {
-    frame_exit& exit = *static_cast<frame_exit*>(data);
-    if (geometry) leave_frame(*geometry, exit);
-    return call_back<gx_te_output_function>(exit.output, geometry, parents);
+    return leave_frame(geometry, parents, false, *static_cast<frame_exit*>(data));
 }
 
 int eafs_from_frame(spatialobject* geometry, void* data) {
-    frame_exit& exit = *static_cast<frame_exit*>(data);
-    if (geometry) leave_frame(*geometry, exit);
-    return call_back<gx_te_eafs_function>(exit.eafs, geometry);
+    return leave_frame(geometry, nullptr, true, *static_cast<frame_exit*>(data));
+}
+
+// Hands the held results to the host's callbacks in the order in which they came.
+bool hand_on(frame_exit& exit) {
+    for (held_output& held : exit.outputs) {
+        const bool handed = held.is_eafs
+                                ? call_back<gx_te_eafs_function>(exit.eafs, &held.geometry) == 1
+                                : call_back<gx_te_output_function>(exit.output, &held.geometry, held.parents) == 1;
+        if (!handed) return false;
+    }
+    return true;
 }
 
 // Whether moving the results back out of the frame kept the way each two of their segments meet. The run's own
@@ -274,14 +310,6 @@ bool keeps_its_meetings(const frame_exit& exit, bool& kept) {
     return true;
 }
 
-// A run whose results rounding would make meet otherwise than the run made them fails with a report: handing them
-// out would give the host rings that touch, cross or overlap. Want of memory has been reported already.
-bool left_frame_intact(const frame_exit& exit) {
-    bool kept;
-    if (!exit.has_memory || !keeps_its_meetings(exit, kept)) return false;
-    return kept || report.engine_fault("run_in_frame");
-}
-
 }  // namespace
 
 bool run_in_frame(nlst* packs, gx_te_rules& rules, run_stages stages) {
@@ -289,17 +317,29 @@ bool run_in_frame(nlst* packs, gx_te_rules& rules, run_stages stages) {
     if (is_zero(origin)) return stages(packs, rules);
 
     framed_packs framed(origin);
+    // A run that frees its inputs cannot be run again from them.
+    const bool keeps_inputs =
+        std::ranges::none_of(elements<gx_te_pack>(packs), [](const gx_te_pack& pack) { return pack.free_after == 1; });
     if (!framed.copy(elements<gx_te_pack>(packs))) return report.engine_fault("run_in_frame");
 
-    frame_exit exit{origin, rules.output, rules.eafs, {}};
+    frame_exit exit(origin, rules);
     const mer extent = rules.extent;
+    const gx_te_statistics stats = rules.stats;
     translate_box(rules.extent, -1 * origin);
     if (exit.output.fn) rules.output = make_callback(output_from_frame, &exit);
     if (exit.eafs.fn) rules.eafs = make_callback(eafs_from_frame, &exit);
-    const bool ran = stages(framed.get(), rules) && left_frame_intact(exit);
+    const bool ran = stages(framed.get(), rules);
     rules.output = exit.output;
     rules.eafs = exit.eafs;
     rules.extent = extent;
     translate_box(rules.stats.accumulated, origin);
-    return ran;
+    bool kept = false;
+    if (!ran || !keeps_its_meetings(exit, kept)) return false;
+    if (kept) return hand_on(exit);
+
+    // Results that rounding would break where they land are made there instead, from the inputs as they are, whose
+    // coordinates need no rounding on the way out.
+    if (!keeps_inputs) return report.engine_fault("run_in_frame");
+    rules.stats = stats;
+    return stages(packs, rules);
 }
