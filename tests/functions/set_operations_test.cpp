@@ -271,6 +271,55 @@ TEST(SetOperations, ResultsAlongASplineFarOutLieOnItsStroke) {
     }
 }
 
+// Far from the origin a run works on its operands moved near it, where the vertices it computes are finer than the
+// doubles they land among on the way back. In each case rounding one such vertex there turns a sliver between near
+// copies into a spike, two slivers that touch into two that share an edge, or a ring into one that crosses itself.
+// The answer is either still valid where it lands, to this library and to another tool reading its WKB, or a failure
+// with a report.
+TEST(SetOperations, ResultsFarOutAreValidWhereTheyLandOrTheCallFails) {
+    const struct {
+        binary_operator op;
+        const char *a, *b;
+    } cases[] = {
+        {func_geometry_union,
+         "Polygon(Line(15005191.383148806 9003379.039902909, 15006038.867689122 9003483.262648966, "
+         "15005676.213519664 9003833.740761766, 15005191.383148806 9003379.039902909))",
+         "Polygon(Line(15005627.838523023 9003872.16638057, 15006038.867689112 9003483.262648975, "
+         "15005676.213519659 9003833.740761768, 15005627.838523023 9003872.16638057))"},
+        {func_geometry_symdifference,
+         "Polygon(Line(15006038.867689122 9003483.262648966, 15005676.213519664 9003833.740761766, "
+         "15006338.018888218 9004605.546561224, 15006038.867689122 9003483.262648966))",
+         "Polygon(Line(15005627.838523023 9003872.16638057, 15006038.867689112 9003483.262648975, "
+         "15005676.213519659 9003833.740761768, 15005627.838523023 9003872.16638057))"},
+        {func_geometry_symdifference,
+         "Polygon(Line(15004583.254999965 9007351.943161847, 15004693.433758901 9006573.010195158, "
+         "15007328.910709891 9005061.51108606, 15007419.36977144 9005894.630259568, "
+         "15004583.254999965 9007351.943161847))",
+         "Polygon(Line(15004449.088016544 9008377.730173586, 15004583.254999978 9007351.943161752, "
+         "15004693.433758883 9006573.01019518, 15007328.910709973 9005061.511086136, "
+         "15004449.088016544 9008377.730173586))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " with " + c.b);
+        owned_geometry a = geometry_from(c.a), b = geometry_from(c.b), out;
+        int result = VXGEO_UNDETERMINED, status = 0;
+        const std::string codes = reported_codes([&] { status = c.op(a.get(), b.get(), out.get(), &result); });
+        EXPECT_EQ(status, 1);
+        if (result == VXGEO_UNDETERMINED) {
+            EXPECT_FALSE(has_primitives(out.get()));
+            EXPECT_FALSE(codes.empty());
+            continue;
+        }
+        ASSERT_EQ(result, VXGEO_TRUE);
+        ASSERT_TRUE(is_valid_and_storable(*out));
+        void* wkb = nullptr;
+        uint32_t size = 0, csid = 0;
+        ASSERT_EQ(vxgeo_ogc_cast_from_geometry(out.get(), &wkb, &size, &csid), 1);
+        EXPECT_FALSE(has_edges_meeting_between_vertices({static_cast<const char*>(wkb), size}));
+        gx_free(wkb);
+    }
+}
+
 TEST(SetOperations, APolygonDividesAnyLineIntoInsideAndOutside) {
     std::mt19937 random(5);
     std::uniform_real_distribution<double> coordinate(-2, 12);

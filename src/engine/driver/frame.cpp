@@ -1,10 +1,14 @@
 #include "engine/driver/frame.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <tuple>
 
+#include "cogo/box_index.hpp"
+#include "cogo/orientation.hpp"
+#include "engine/core/parents.hpp"
 #include "engine/core/rules.hpp"
 #include "geometry/records.hpp"
 #include "geometry/translate.hpp"
@@ -36,6 +40,14 @@ double origin_along(double low, double high) {
 vector_2d origin_of(const box2d& box) { return {origin_along(box.xmin, box.xmax), origin_along(box.ymin, box.ymax)}; }
 
 bool is_zero(const vector_2d& v) { return v.x == 0 && v.y == 0; }
+
+// The spacing of doubles at a coordinate as far from zero as this origin, or 0 for a zero origin.
+double rounding_step(double origin) {
+    if (origin == 0) return 0;
+    int exponent;
+    std::frexp(origin, &exponent);
+    return std::ldexp(1.0, exponent - std::numeric_limits<double>::digits);
+}
 
 // The box of the inputs, found by each geometry's box(geometry): its stored envelope or its vertices. An envelope that
 // is not set gives no box.
@@ -154,22 +166,148 @@ private:
     owned_list<spatialobject> clips_;
 };
 
-// What the output callbacks of a framed run hand each result to.
-struct frame_exit {
-    vector_2d origin;
-    gx_te_callback output, eafs;
+// How two segments meet, as far as the validity of the rings they belong to goes.
+enum class meeting { apart, at_a_shared_end, at_an_end, crossing, overlapping };
+
+bool precedes(const st_coord& p, const st_coord& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); }
+
+bool is_same_point(const st_coord& p, const st_coord& q) { return p.x == q.x && p.y == q.y; }
+
+bool is_end_of(const st_coord& p, const st_coord& b0, const st_coord& b1) {
+    return is_same_point(p, b0) || is_same_point(p, b1);
+}
+
+// Two segments on one line: the stretch they share, compared in the order of the points along the line.
+meeting meeting_along_a_line(const st_coord& a0, const st_coord& a1, const st_coord& b0, const st_coord& b1) {
+    const auto [a_low, a_high] = std::minmax(a0, a1, precedes);
+    const auto [b_low, b_high] = std::minmax(b0, b1, precedes);
+    const st_coord& low = precedes(a_low, b_low) ? b_low : a_low;
+    const st_coord& high = precedes(a_high, b_high) ? a_high : b_high;
+    if (precedes(high, low)) return meeting::apart;
+    if (precedes(low, high)) return meeting::overlapping;
+    return is_end_of(low, a0, a1) && is_end_of(low, b0, b1) ? meeting::at_a_shared_end : meeting::at_an_end;
+}
+
+// Exact: decided by the turns of each segment's ends about the other.
+meeting meeting_of(const st_coord& a0, const st_coord& a1, const st_coord& b0, const st_coord& b1) {
+    const int b0_about_a = exact_turn(a0, a1, b0), b1_about_a = exact_turn(a0, a1, b1);
+    const int a0_about_b = exact_turn(b0, b1, a0), a1_about_b = exact_turn(b0, b1, a1);
+    if (b0_about_a * b1_about_a > 0 || a0_about_b * a1_about_b > 0) return meeting::apart;
+    if (b0_about_a == 0 && b1_about_a == 0 && a0_about_b == 0 && a1_about_b == 0) {
+        return meeting_along_a_line(a0, a1, b0, b1);
+    }
+    if (b0_about_a != 0 && b1_about_a != 0 && a0_about_b != 0 && a1_about_b != 0) return meeting::crossing;
+    const bool shares_an_end = is_end_of(a0, b0, b1) || is_end_of(a1, b0, b1);
+    return shares_an_end ? meeting::at_a_shared_end : meeting::at_an_end;
+}
+
+// A segment of a result as the run made it, in the frame.
+struct framed_segment {
+    st_coord from, to;
 };
 
+// A result moved back out of the frame, held until all of them are known to survive the way out.
+struct held_output {
+    spatialobject geometry;
+    nlst* parents;
+    bool is_eafs;
+};
+
+// What the output callbacks of a framed run hand each result to, the results held so far and their segments.
+struct frame_exit {
+    frame_exit(const vector_2d& at, const gx_te_rules& rules) : origin(at), output(rules.output), eafs(rules.eafs) {}
+    frame_exit(const frame_exit&) = delete;
+    frame_exit& operator=(const frame_exit&) = delete;
+    ~frame_exit() {
+        for (held_output& held : outputs) {
+            vxgeo_free_geometry(&held.geometry);
+            discard_list(held.parents);
+        }
+    }
+
+    vector_2d origin;
+    gx_te_callback output, eafs;
+    scratch_list<framed_segment> segments;
+    scratch_list<held_output> outputs;
+};
+
+bool keep_segments(const spatialobject& geometry, frame_exit& exit) {
+    return for_each_curve(geometry, [&](const st_curve& curve) {
+        const std::span<const st_coord> vertices = ready_vertices(curve);
+        for (size_t i = 1; i < vertices.size(); ++i) {
+            if (!exit.segments.append({vertices[i - 1], vertices[i]})) return false;
+        }
+        return true;
+    });
+}
+
+// Moves a result back by the origin and takes it over, keeping its segments for keeps_its_meetings.
+bool leave_frame(spatialobject* geometry, nlst* parents, bool is_eafs, frame_exit& exit) {
+    held_output held{blank_geometry, nullptr, is_eafs};
+    if (geometry) {
+        if (!keep_segments(*geometry, exit)) return false;
+        translate_geometry(*geometry, exit.origin);
+        held.geometry = *geometry;
+    }
+    if (parents && !gx_te_merge_parents_lists(held.parents, parents)) return false;
+    if (!exit.outputs.append(held)) {
+        discard_list(held.parents);
+        return false;
+    }
+    if (geometry) geometry->primitives = nullptr;
+    return true;
+}
+
 int output_from_frame(spatialobject* geometry, nlst* parents, void* data) {
-    const frame_exit& exit = *static_cast<const frame_exit*>(data);
-    if (geometry) translate_geometry(*geometry, exit.origin);
-    return call_back<gx_te_output_function>(exit.output, geometry, parents);
+    return leave_frame(geometry, parents, false, *static_cast<frame_exit*>(data));
 }
 
 int eafs_from_frame(spatialobject* geometry, void* data) {
-    const frame_exit& exit = *static_cast<const frame_exit*>(data);
-    if (geometry) translate_geometry(*geometry, exit.origin);
-    return call_back<gx_te_eafs_function>(exit.eafs, geometry);
+    return leave_frame(geometry, nullptr, true, *static_cast<frame_exit*>(data));
+}
+
+// Hands the held results to the host's callbacks in the order in which they came.
+bool hand_on(frame_exit& exit) {
+    for (held_output& held : exit.outputs) {
+        const bool handed = held.is_eafs
+                                ? call_back<gx_te_eafs_function>(exit.eafs, &held.geometry) == 1
+                                : call_back<gx_te_output_function>(exit.output, &held.geometry, held.parents) == 1;
+        if (!handed) return false;
+    }
+    return true;
+}
+
+// Whether moving the results back out of the frame kept the way each two of their segments meet. The run's own
+// vertices move exactly, but a vertex it computed may have more precision than the coordinates it lands among, and
+// rounding it there can bring two edges together that lay apart in the frame: a thin sliver becomes a spike, two
+// slivers share an edge, or a ring comes to cross itself. Only segments with a rounded end can change, and only with
+// segments whose boxes come within a rounding step of theirs.
+bool keeps_its_meetings(const frame_exit& exit, bool& kept) {
+    kept = true;
+    const vector_2d origin = exit.origin;
+    const auto landed = [&](const st_coord& framed) { return st_coord{framed.x + origin.x, framed.y + origin.y, 0}; };
+    const auto is_rounded = [&](const st_coord& framed) {
+        const st_coord there = landed(framed);
+        return there.x - origin.x != framed.x || there.y - origin.y != framed.y;
+    };
+    const auto has_a_rounded_end = [&](const framed_segment& s) { return is_rounded(s.from) || is_rounded(s.to); };
+    const std::span<const framed_segment> segments = exit.segments.span();
+    if (std::ranges::none_of(segments, has_a_rounded_end)) return true;
+
+    const double step = std::max(rounding_step(origin.x), rounding_step(origin.y));
+    box_index index;
+    const auto box_at = [&](uint32_t row) {
+        return widened(box_of(landed(segments[row].from), landed(segments[row].to)), step);
+    };
+    if (!index.build(segments.size(), box_layout::sequential, box_at)) return false;
+    index.for_each_meeting_pair([&](uint32_t first, uint32_t second) {
+        const framed_segment &a = segments[first], &b = segments[second];
+        if (!has_a_rounded_end(a) && !has_a_rounded_end(b)) return true;
+        kept = meeting_of(a.from, a.to, b.from, b.to) ==
+               meeting_of(landed(a.from), landed(a.to), landed(b.from), landed(b.to));
+        return kept;
+    });
+    return true;
 }
 
 }  // namespace
@@ -179,10 +317,14 @@ bool run_in_frame(nlst* packs, gx_te_rules& rules, run_stages stages) {
     if (is_zero(origin)) return stages(packs, rules);
 
     framed_packs framed(origin);
+    // A run that frees its inputs cannot be run again from them.
+    const bool keeps_inputs =
+        std::ranges::none_of(elements<gx_te_pack>(packs), [](const gx_te_pack& pack) { return pack.free_after == 1; });
     if (!framed.copy(elements<gx_te_pack>(packs))) return report.engine_fault("run_in_frame");
 
-    frame_exit exit{origin, rules.output, rules.eafs};
+    frame_exit exit(origin, rules);
     const mer extent = rules.extent;
+    const gx_te_statistics stats = rules.stats;
     translate_box(rules.extent, -1 * origin);
     if (exit.output.fn) rules.output = make_callback(output_from_frame, &exit);
     if (exit.eafs.fn) rules.eafs = make_callback(eafs_from_frame, &exit);
@@ -191,5 +333,13 @@ bool run_in_frame(nlst* packs, gx_te_rules& rules, run_stages stages) {
     rules.eafs = exit.eafs;
     rules.extent = extent;
     translate_box(rules.stats.accumulated, origin);
-    return ran;
+    bool kept = false;
+    if (!ran || !keeps_its_meetings(exit, kept)) return false;
+    if (kept) return hand_on(exit);
+
+    // Results that rounding would break where they land are made there instead, from the inputs as they are, whose
+    // coordinates need no rounding on the way out.
+    if (!keeps_inputs) return report.engine_fault("run_in_frame");
+    rules.stats = stats;
+    return stages(packs, rules);
 }
