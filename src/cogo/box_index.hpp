@@ -32,6 +32,27 @@ constexpr box2d widened(const box2d& b, double margin) {
 constexpr box2d united(const box2d& a, const box2d& b) {
     return {std::min(a.xmin, b.xmin), std::min(a.ymin, b.ymin), std::max(a.xmax, b.xmax), std::max(a.ymax, b.ymax)};
 }
+// The box of points taken one at a time, exactly as uniting their boxes in turn would give it, with x and y compared
+// side by side. Long chains are measured this way again and again.
+class growing_box {
+public:
+    growing_box() : low_{infinity, infinity}, high_{-infinity, -infinity} {}
+    explicit growing_box(const st_coord& first) : low_(xy_of(first)), high_(low_) {}
+
+    void add(const st_coord& point) {
+        const plane_pair xy = xy_of(point);
+        low_ = xy < low_ ? xy : low_;     // std::min, NaN and all
+        high_ = high_ < xy ? xy : high_;  // std::max
+    }
+
+    box2d box() const { return {low_[0], low_[1], high_[0], high_[1]}; }
+
+private:
+    static plane_pair xy_of(const st_coord& point) { return plane_pair{point.x, point.y}; }
+
+    plane_pair low_, high_;
+};
+
 // Touching counts.
 constexpr bool boxes_meet(const box2d& a, const box2d& b) {
     return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
@@ -82,6 +103,8 @@ public:
     }
 
     uint32_t size() const { return width(0); }
+    // The box that a sequential index keeps for the row.
+    const box2d& row_box(uint32_t row) const { return boxes_[row]; }
     box2d bounds() const { return size() ? box(root()) : empty_box; }
 
     // The rows under one box of a sequential index. Ids are below run_count().

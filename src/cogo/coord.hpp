@@ -9,6 +9,9 @@
 
 inline constexpr st_coord unset_coord{VXGEO_CNULL, VXGEO_CNULL, VXGEO_ZNULL};
 
+// The x and y of a point side by side, for loops over many vertices that treat both alike.
+using plane_pair = double __attribute__((vector_size(2 * sizeof(double))));
+
 constexpr bool has_z(const st_coord& p) { return p.z > VXGEO_ZNULL; }
 constexpr bool is_unset(const st_coord& p) { return p.x <= VXGEO_CNULL; }
 

@@ -1,6 +1,7 @@
 // The rules that make a curve usable, a path contiguous and a ring closed, and the preparation that applies them.
 #include "geometry/check.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -13,6 +14,9 @@ namespace {
 
 constexpr reporter report{"vxgeo_check"};
 constexpr reporter quick_report{"vxgeo_quick"};
+
+// A curve needs two distinct coordinates to be of any use.
+constexpr size_t least_usable = 2;
 
 // A curve of a kind is made of whole pieces: n * coords_per_piece + 1 coordinates, for an n of at least 1.
 struct kind_rule {
@@ -32,10 +36,23 @@ const kind_rule* rule_of(int32_t kind) {
     return kind >= VXGEO_POLYLINE && kind <= VXGEO_SPLINE ? &rules[kind - VXGEO_POLYLINE] : nullptr;
 }
 
-size_t count_repeats(std::span<const st_coord> coords) {
-    size_t repeats = 0;
-    for (size_t i = 1; i < coords.size(); ++i) repeats += same_model_point(coords[i - 1], coords[i]);
-    return repeats;
+// The coordinates that differ from the one before, the first included, counted up to `enough`: the rules ask only
+// whether a long curve reaches a count, and stopping there spares a pass over every vertex.
+size_t count_distinct(std::span<const st_coord> coords, size_t enough) {
+    size_t n = coords.empty() ? 0 : 1;
+    for (size_t i = 1; i < coords.size() && n < enough; ++i) n += !same_model_point(coords[i - 1], coords[i]);
+    return n;
+}
+
+bool has_repeat(std::span<const st_coord> coords) {
+    return std::ranges::adjacent_find(coords, same_model_point) != coords.end();
+}
+
+// The coordinates that count for a rule, or as many as tell whether the curve can close.
+size_t counted_coords(std::span<const st_coord> coords, const kind_rule& rule) {
+    if (!rule.repeats_allowed) return coords.size();
+    const size_t enough = std::max(rule.least_to_close, least_usable);
+    return count_distinct(coords, rule.coords_per_piece == 1 ? enough : coords.size());
 }
 
 // Moves a free end of a path to the far end of a curve, if the curve begins or ends there.
@@ -83,12 +100,11 @@ public:
         const std::span<const st_coord> coords = coords_of(curve);
         bool may_close = !coords.empty();
         if (const kind_rule* rule = rule_of(curve.kind)) {
-            const size_t repeats = count_repeats(coords);
-            const size_t n = coords.size() - (rule->repeats_allowed ? repeats : 0);
-            if (n < 2 || (n - 1) % rule->coords_per_piece != 0) {
+            const size_t n = counted_coords(coords, *rule);
+            if (n < least_usable || (n - 1) % rule->coords_per_piece != 0) {
                 return broken(error_code::wrong_point_count, rule->name);
             }
-            if (repeats > 0 && !rule->repeats_allowed) return broken(error_code::repeated_point, rule->name);
+            if (!rule->repeats_allowed && has_repeat(coords)) return broken(error_code::repeated_point, rule->name);
             may_close = n >= rule->least_to_close;
         }
         curve.invalid = 0;
@@ -237,9 +253,22 @@ bool has_finite_tangents(const st_curve& curve, measured_in space) {
             (!has_tangent(curve, VXGEO_TANGENT_END) || is_finite(curve.tangents.end, space)));
 }
 
+// is_finite for every coordinate. A difference v - v is 0 for a finite v and not a number otherwise, and a sum of them
+// stays 0 only while every one is: so the loop asks nothing of each coordinate, and takes x and y together.
+bool all_finite(std::span<const st_coord> coords, measured_in space) {
+    double x = 0, y = 0, z = 0;
+    for (const st_coord& coord : coords) {
+        x += coord.x - coord.x;
+        y += coord.y - coord.y;
+    }
+    if (space == measured_in::space) {
+        for (const st_coord& coord : coords) z += coord.z - coord.z;
+    }
+    return x + y + z == 0;
+}
+
 bool has_finite_coordinates(const st_curve& curve, measured_in space) {
-    const auto finite = [space](const st_coord& coord) { return is_finite(coord, space); };
-    return std::ranges::all_of(coords_of(curve), finite) && has_finite_tangents(curve, space);
+    return all_finite(coords_of(curve), space) && has_finite_tangents(curve, space);
 }
 
 }  // namespace

@@ -71,16 +71,25 @@ struct extent {
     }
 };
 
+// x and y go side by side, compared as widen_xy compares them and summed in the same order, which halves the work
+// along a long line.
 extent extent_of(std::span<const st_coord> points) {
     if (points.empty()) return {};
     const st_coord& first = points.front();
     extent all{{first.x, first.y, first.z, first.x, first.y, first.z}, first, points.size(), has_z(first)};
+    plane_pair low = {first.x, first.y}, high = low, sum = low;
     for (const st_coord& p : points.subspan(1)) {
-        all.widen_xy(p.x, p.y, p.x, p.y);
-        all.sum.x += p.x;
-        all.sum.y += p.y;
+        const plane_pair point = {p.x, p.y};
+        low = point < low ? point : low;
+        high = high < point ? point : high;
+        sum += point;
         if (has_z(p)) all.add_z(p.z, p.z, p.z, 1);
     }
+    all.box.xmin = low[0];
+    all.box.ymin = low[1];
+    all.box.xmax = high[0];
+    all.box.ymax = high[1];
+    all.sum = {sum[0], sum[1], all.sum.z};
     return all;
 }
 

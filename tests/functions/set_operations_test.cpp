@@ -185,6 +185,35 @@ TEST(SetOperations, LayersWhosePolygonsShareEdgesKeepEveryFace) {
     }
 }
 
+// B is A's layer moved by about 1e-8 but for its first triangle, so the two copies of the vertex that three of A's
+// triangles share lie 1.2e-8 apart, and the short edge between them carries edges of both layers, A's running one way
+// only. A∩B must leave out the gap that A's triangles enclose, though a sliver common to both ends at that edge.
+TEST(SetOperations, NearCopiesOfALayerKeepTheGapBetweenItsPolygons) {
+    constexpr const char* a =
+        "LIST{Polygon(-1.6032279282808304 30.10557751171291, 11.150821503251791 30.98507183790207, "
+        "11.025928039103746 41.08363678306341, -1.6032279282808304 30.10557751171291), "
+        "Polygon(10.56375402212143 20.407941851764917, 19.43229147233069 29.04947171919048, "
+        "11.150821503251791 30.98507183790207, 10.56375402212143 20.407941851764917), "
+        "Polygon(11.150821503251791 30.98507183790207, 20.235567394644022 40.36530947312713, "
+        "11.025928039103746 41.08363678306341, 11.150821503251791 30.98507183790207), "
+        "Polygon(19.43229147233069 29.04947171919048, 31.077049255371094 39.4300537686795, "
+        "20.235567394644022 40.36530947312713, 19.43229147233069 29.04947171919048)}";
+    constexpr const char* b =
+        "LIST{Polygon(-0.7266182787716389 21.25152981095016, 11.150821512565017 30.98507184535265, "
+        "-1.6032279189676046 30.10557751916349, -0.7266182787716389 21.25152981095016), "
+        "Polygon(10.563754031434655 20.407941861078143, 19.432291481643915 29.04947172664106, "
+        "11.150821512565017 30.98507184535265, 10.563754031434655 20.407941861078143), "
+        "Polygon(11.150821512565017 30.98507184535265, 20.235567403957248 40.36530948057771, "
+        "11.025928048416972 41.08363679051399, 11.150821512565017 30.98507184535265), "
+        "Polygon(19.432291481643915 29.04947172664106, 31.07704926468432 39.43005377613008, "
+        "20.235567403957248 40.36530948057771, 19.432291481643915 29.04947172664106)}";
+    // The sum of the triangles' pairwise intersections, clipped in exact arithmetic; the gap would add 47.63.
+    constexpr double common = 152.5383283635;
+    owned_geometry out = overlay(func_geometry_intersect, a, b);
+    EXPECT_NEAR(total_area(*out), common, 1e-6 * common);
+    EXPECT_TRUE(is_valid_and_storable(*out));
+}
+
 TEST(SetOperations, ExteriorsRunClockwiseAndHolesTheOtherWay) {
     const owned_geometry out = overlay(func_geometry_difference, "Box(0 0, 4 4)", "Box(1 1, 2 2)");
     const st_polygon* polygon = vxgeo_have_polygon(out.get());

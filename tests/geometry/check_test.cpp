@@ -21,6 +21,7 @@ TEST(Check, ReportsTheFirstBrokenRuleAndFlagsTheSameSilently) {
         {"Line(0 0, 0 0, 1 1)", "", 0},  // a repeat is allowed but counts for nothing
         {"Line(0 0, 0 0)", "UVX_4", 0},
         {"Line(0 0, 1 1, 0 0)", "", 1},
+        {"Line(0 0, 0 0, 1 1, 1 1, 0 0)", "", 1},  // three distinct points close, repeated or not
         {"Line(0 0 1, 1 1 1, 0 0 2)", "", 0},
         {"CircularArc(0 0, 1 1, 2 0, 3 1)", "UVX_4", 0},
         {"CircularArc(0 0, 0 0, 2 0)", "UVX_3", 0},

@@ -12,29 +12,23 @@
 
 // ---- Rectangles and coordinates
 
-// The x and y of a point side by side, for loops over many vertices that treat both alike.
-using plane_pair = double __attribute__((vector_size(2 * sizeof(double))));
-
-// The box of some vertices in the plane and the largest of their tolerances, gathered in one pass. x and y are
-// compared as one pair, which halves the work along a long chain. A coordinate that is no number is passed over, as
-// united() passes it over, except in the vertex that a box starts from.
+// The box of some vertices in the plane and the largest of their tolerances, gathered in one pass. A coordinate that
+// is no number is passed over, as united() passes it over, except in the vertex that a box starts from.
 class vertex_bounds {
 public:
     vertex_bounds() = default;
-    vertex_bounds(const gx_te_coord& first, double tol) : low_{first.x, first.y}, high_(low_), tol_(tol) {}
+    vertex_bounds(const gx_te_coord& first, double tol) : box_(first), tol_(tol) {}
 
     void add(const gx_te_coord& vertex) {
-        const plane_pair point = {vertex.x, vertex.y};
-        low_ = point < low_ ? point : low_;
-        high_ = high_ < point ? point : high_;
+        box_.add(vertex);
         tol_ = std::max(tol_, vertex.tol);
     }
 
-    box2d box() const { return {low_[0], low_[1], high_[0], high_[1]}; }
+    box2d box() const { return box_.box(); }
     double tolerance() const { return tol_; }
 
 private:
-    plane_pair low_ = {infinity, infinity}, high_ = {-infinity, -infinity};
+    growing_box box_;
     double tol_ = 0;
 };
 

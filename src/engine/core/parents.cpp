@@ -2,6 +2,7 @@
 // storage; the operations still sort rather than compare all pairs, for the places where many inputs coincide.
 #include "engine/core/parents.hpp"
 
+#include <algorithm>
 #include <tuple>
 
 #include "runtime/sort.hpp"
@@ -136,6 +137,20 @@ bool gx_te_parent_merge(gx_te_parent& into, const gx_te_parent& other) {
     const uint32_t boundary = into.word & other.word & GX_TE_PARENT_BOUNDARY;
     into.word = count << GX_TE_PARENT_COUNT_SHIFT | flags | boundary;
     return true;
+}
+
+const gx_te_parent* gx_te_find_source(const nlst* list, const gx_te_parent& source) {
+    const auto all = parents_in(list);
+    const auto found = std::lower_bound(all.begin(), all.end(), source, source_before);
+    return found != all.end() && same_source(*found, source) ? &*found : nullptr;
+}
+
+int64_t gx_te_cover_step(const nlst* left, const nlst* right, const gx_te_parent& source) {
+    const auto edges = [&](const nlst* side) -> int64_t {
+        const gx_te_parent* const parent = gx_te_find_source(side, source);
+        return parent && is_polygon_edge(*parent) ? merged_count(*parent) : 0;
+    };
+    return edges(left) - edges(right);
 }
 
 void gx_te_parents_drop_flagged(nlst* list, uint32_t flags) { remove_where<gx_te_parent>(list, carrying(flags)); }

@@ -42,6 +42,27 @@ constexpr uint32_t merged_count(const gx_te_parent& parent) {
     return std::max(parent.word >> GX_TE_PARENT_COUNT_SHIFT, 1u);
 }
 
+// ---- Which inputs cover a side
+//
+// An edge of a polygon input carries the input on the side that the polygon covers, an exterior's and a hole's alike.
+// Crossing a chain from its right side to its left, an input's cover then rises by the number of its edges along the
+// chain that have it on the left and falls by the number that have it on the right: its step there. A step of 0 says
+// that the input covers both sides or neither, as two of its polygons that share the edge do, or the two edges of a
+// tip narrower than the tolerance; what lies round the chain tells which. An input that covers a side of no edge, such
+// as one whose rings have all folded into spikes, covers nothing anywhere. Every operator goes by these two rules.
+
+// Whether the record is an edge of a polygon, which counts towards a step: a line, a spike or a note that the input
+// only borders the side is none.
+constexpr bool is_polygon_edge(const gx_te_parent& parent) {
+    return covers_its_side(parent) && !gx_te_parent_flag_test(parent, GX_TE_PARENT_LINEAR | GX_TE_PARENT_SPIKE);
+}
+
+// The record of that source in a compressed list, or null.
+const gx_te_parent* gx_te_find_source(const nlst* list, const gx_te_parent& source);
+
+// The source's step from the right side to the left, counted over the polygon edges of two compressed lists.
+int64_t gx_te_cover_step(const nlst* left, const nlst* right, const gx_te_parent& source);
+
 // Adds the counts and joins the flags; BOUNDARY stays only when both carry it. False for different sources.
 bool gx_te_parent_merge(gx_te_parent& into, const gx_te_parent& other);
 

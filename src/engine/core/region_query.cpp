@@ -528,8 +528,9 @@ bool region_index::load(region_mode mode, ring_set& rings) const {
                              [&](uint32_t place) { return box_of(chain_at(chains_, rings.rows[place]).mer); });
 }
 
-// A polygon whose ring noding has folded up into a spike is left with edges that cover neither side. Its ring still
-// encloses a sliver, but nothing of the result lies in that, and what runs beside it must not seem to.
+// A polygon whose ring noding has folded up into a spike is left with edges that cover neither side, and so covers
+// nothing anywhere. Its ring still encloses a sliver, but nothing of the result lies in that, and what runs beside it
+// must not seem to.
 bool region_index::list_folded_sources() {
     owned_list<gx_te_parent>& sources = folded_sources_;
     if (!has_chains(chains_)) return true;
@@ -542,10 +543,9 @@ bool region_index::list_folded_sources() {
         }
         return true;
     };
-    // A folded source has an edge that is a spike's and not a surface's. Mostly there is none, and nothing to sort.
+    // A folded source has a spike's edge that covers neither side. Mostly there is none, and nothing to sort.
     const bool none_folded = each_edge_parent([](const gx_te_parent& parent) {
-        return !gx_te_parent_flag_test(parent, GX_TE_PARENT_SPIKE) ||
-               gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE);
+        return !gx_te_parent_flag_test(parent, GX_TE_PARENT_SPIKE) || covers_its_side(parent);
     });
     if (none_folded) return true;
     const bool listed = each_edge_parent([&](const gx_te_parent& parent) {
@@ -557,7 +557,7 @@ bool region_index::list_folded_sources() {
     for (size_t first = 0, next = 0; first < sources.size(); first = next) {
         bool covers = false;
         for (next = first; next < sources.size() && same_source(sources[next], sources[first]); ++next) {
-            covers = covers || gx_te_parent_flag_test(sources[next], GX_TE_PARENT_SURFACE);
+            covers = covers || covers_its_side(sources[next]);
         }
         if (!covers) sources[folded++] = sources[first];
     }

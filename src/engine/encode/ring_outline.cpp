@@ -235,11 +235,11 @@ bool gx_te_buffer_trim_outline(corner_list& corners, const outline_style& style)
 
 // ---- Joining
 
-// `arc_points`: how many points the arcs of all corners have.
-bool gx_te_buffer_form_outline(const corner_list& corners, size_t arc_points, point_buffer& outline) {
+// `arc_point_count`: how many points the arcs of all corners have.
+bool gx_te_buffer_form_outline(const corner_list& corners, size_t arc_point_count, point_buffer& outline) {
     // Each corner adds at most its two ends and its arc, and the outline repeats where it starts.
     size_t size = outline.size();
-    if (!outline.resize_uninitialised(size + 2 * corners.size() + arc_points + 1)) return false;
+    if (!outline.resize_uninitialised(size + 2 * corners.size() + arc_point_count + 1)) return false;
     const std::span<st_coord> points = outline.span();
     points[size++] = corners.back().departure;
     const auto go_to = [&](const st_coord& p) {

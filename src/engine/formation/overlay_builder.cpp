@@ -157,9 +157,9 @@ bool output_odd_faces(nlst* chains, polygon_list& polygons, gx_te_rules& rules) 
         parents.clear();
         const parent_choice choice = is_closed(face) ? parent_choice::boundary : parent_choice::both_sides;
         if (!gx_te_surface_collect_parents(face, polygons.get(), chains, parents.slot(), choice, rules)) return false;
-        // Only the inputs that cover the face count. A polygon that has collapsed into a spike along the face's edge
-        // is a parent of both its sides and covers neither.
-        if (is_closed(face)) gx_te_parents_keep_flagged(parents.get(), GX_TE_PARENT_SURFACE);
+        // Only the inputs that cover the face count: not a polygon that has collapsed into a spike along the face's
+        // edge, which is a parent of both its sides and covers neither, nor one that only borders the face.
+        if (is_closed(face)) remove_where<gx_te_parent>(parents.get(), std::not_fn(covers_its_side));
         gx_te_parent_most_common(parents.get());
         const bool wanted = is_closed(face) ? parents.size() % 2 == 1 : !parents.empty();
         if (wanted && !groups.append(group_of_first_parent(parents.get(), face.id))) return false;

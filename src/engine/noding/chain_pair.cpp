@@ -115,10 +115,17 @@ constexpr kernel_row gx_te_fuzzy_proj_curve_any{
 // ---- From hits to pieces
 
 int gx_te_intersect_chains_at_points(gx_te_chain& chain, operand_side side, const hit_list& hits, nlst*& pieces,
-                                     double tol, end_tolerance mode) {
+                                     piece_copies& copies, double tol, end_tolerance mode) {
     split_points points;
     return gx_te_intersect_check_intr(chain, hits, side, points, tol, mode) &&
-           gx_te_split_chains(chain, points, pieces, tol);
+           gx_te_split_chains(chain, points, pieces, tol, &copies);
+}
+
+// A long chain is mostly cut into long pieces, whose runs of segments are mostly its own.
+bool index_pieces(chain_sweep& sweep, int32_t row, const nlst* pieces, const piece_copies& copies) {
+    return std::ranges::all_of(copies, [&](const piece_copy& each) {
+        return sweep.index_piece(row, chain_at(pieces, each.place), each.copied);
+    });
 }
 
 // Deletes and empties the chain when any of the pieces was cut from it.
@@ -139,9 +146,15 @@ int gx_te_intersect_replace_chains(chain_pair& pair, owned_chain_list& pieces) {
 int gx_te_intersect_process(chain_pair& pair, const hit_list& hits, operand_side side_of_a, end_tolerance mode) {
     owned_chain_list pieces;
     const auto cut = [&](int32_t row, operand_side side) {
-        return gx_te_intersect_chains_at_points(pair.sweep.chain(row), side, hits, pieces.slot(), pair.tol, mode);
+        piece_copies copies;
+        return gx_te_intersect_chains_at_points(pair.sweep.chain(row), side, hits, pieces.slot(), copies, pair.tol,
+                                                mode) &&
+               index_pieces(pair.sweep, row, pieces.get(), copies);
     };
-    return cut(pair.a, side_of_a) && cut(pair.b, opposite(side_of_a)) && gx_te_intersect_replace_chains(pair, pieces);
+    const bool done =
+        cut(pair.a, side_of_a) && cut(pair.b, opposite(side_of_a)) && gx_te_intersect_replace_chains(pair, pieces);
+    pair.sweep.forget_pieces();
+    return done;
 }
 
 // The end of the chain nearest to the point, if that lies within the tolerance.

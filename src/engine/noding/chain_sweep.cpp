@@ -63,9 +63,10 @@ void destroy(T* object) {
 }  // namespace
 
 struct chain_sweep::segment_index {
-    explicit segment_index(uint32_t count) : segments(count) {}
+    segment_index(uint32_t count, uint32_t run_offset) : segments(count), offset(run_offset) {}
 
     uint32_t segments;  // how many the chain had; a pass that inserts vertices outdates the index
+    uint32_t offset;    // of the runs
     box_index runs;
 };
 
@@ -97,6 +98,7 @@ chain_sweep::chain_sweep(nlst* chains) : chains_(chains) {
 chain_sweep::~chain_sweep() {
     destroy(index_);
     for (segment_index* each : segment_indexes_) destroy(each);
+    forget_pieces();
     for (spline* each : splines_) destroy(each);
 }
 
@@ -175,12 +177,14 @@ bool chain_sweep::insert(gx_te_chain& piece) {
     if (!index_when_worthwhile()) return false;
     const int32_t successor = present_ == universe_row ? no_row : gx_te_split_find_position(piece.mer);
     const int32_t parent = piece.id;
+    const nlst* const coords = piece.coords;
     if (!gx_te_link_insert_chain(chains_, successor == no_row ? row_count(chains_) : successor, piece)) return false;
 
     const int32_t row = piece.id;
     piece = {.id = row};
     forget_indexes_of(row);
-    return (present_ == universe_row || count_cut(parent, row)) && (!index_ || index_->add_piece(row));
+    return adopt_piece_index(row, coords) && (present_ == universe_row || count_cut(parent, row)) &&
+           (!index_ || index_->add_piece(row));
 }
 
 // Sound cuts are bounded: a chain is cut at most once by each vertex and each segment that the walk began with. More
@@ -233,13 +237,40 @@ bool chain_sweep::index_segments_of(int32_t row) {
     if (!is_worth_indexing(chain(row)) || indexed(row).runs) return true;
     forget_indexes_of(row);
     if (!segment_indexes_.resize(count_of(chains_), nullptr)) return false;
-    segment_indexes_[row] = create<segment_index>(segment_count(chain(row)));
+    segment_indexes_[row] = create<segment_index>(segment_count(chain(row)), 0);
     return segment_indexes_[row] && index_runs(segment_indexes_[row]->runs, chain(row));
 }
 
 indexed_chain chain_sweep::indexed(int32_t row) {
     const segment_index* const made = segment_index_of(row);
-    return {chain(row), made && made->segments == segment_count(chain(row)) ? &made->runs : nullptr, this};
+    if (!made || made->segments != segment_count(chain(row))) return {chain(row), nullptr, this};
+    return {chain(row), &made->runs, this, made->offset};
+}
+
+bool chain_sweep::index_piece(int32_t row, const gx_te_chain& piece, const copied_vertices& copied) {
+    const indexed_chain cut_from = indexed(row);
+    if (!cut_from.runs || !is_worth_indexing(piece)) return true;
+    const uint32_t offset = (copied.shift + cut_from.offset) % segments_per_run;
+    segment_index* const made = create<segment_index>(segment_count(piece), offset);
+    if (made && index_runs_of_piece(made->runs, piece, cut_from, copied) &&
+        indexed_pieces_.append({piece.coords, made})) {
+        return true;
+    }
+    destroy(made);
+    return false;
+}
+
+void chain_sweep::forget_pieces() {
+    for (const indexed_piece& each : indexed_pieces_) destroy(each.index);
+    indexed_pieces_.clear();
+}
+
+bool chain_sweep::adopt_piece_index(int32_t row, const nlst* coords) {
+    const auto found = std::ranges::find(indexed_pieces_, coords, &indexed_piece::coords);
+    if (found == indexed_pieces_.end()) return true;
+    if (!segment_indexes_.resize(count_of(chains_), nullptr)) return false;
+    segment_indexes_[row] = std::exchange(found->index, nullptr);
+    return true;
 }
 
 chain_sweep::spline* chain_sweep::spline_of(gx_te_chain& curve) {

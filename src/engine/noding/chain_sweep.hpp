@@ -110,6 +110,12 @@ public:
     // The chain with the index of its segments, if it has one, and this sweep to keep its spline.
     indexed_chain indexed(int32_t row);
 
+    // Indexes the segments of a long piece about to be inserted, which was cut from the chain at `row` and copies some
+    // of its vertices, in the runs of that chain when that has an index: most of the boxes are then at hand. The
+    // index passes to the piece when it is inserted; forget_pieces() drops those not inserted. False without memory.
+    [[nodiscard]] bool index_piece(int32_t row, const gx_te_chain& piece, const copied_vertices& copied);
+    void forget_pieces();
+
     // The spline of a CURVE chain whose view is not empty, prepared for projection or for crossing. A chain is held
     // against many neighbours, so the spline is kept until the chain's shape differs from the one it was made from.
     // Answers OK and sets `found`, or NO_MEMORY, or why the shape has no spline, as the preparation does.
@@ -119,6 +125,11 @@ public:
 private:
     struct segment_index;
     struct spline;
+    // The index made for a piece, which its vertices' list names until it is inserted.
+    struct indexed_piece {
+        const nlst* coords;
+        segment_index* index;
+    };
 
     // How a piece came to be: the row of the chain that it was first cut from, how many cuts lie behind it, how many
     // of those made a piece in the shape of one of its nearest forebears, and the shapes of itself and of those
@@ -144,6 +155,8 @@ private:
     [[nodiscard]] bool count_cut(int32_t parent, int32_t row);
     int32_t gx_te_split_find_position(const mer& piece);
     segment_index* segment_index_of(int32_t row) const;
+    // Gives the inserted piece the index made for it, if any. False without memory.
+    [[nodiscard]] bool adopt_piece_index(int32_t row, const nlst* coords);
     void forget_indexes_of(int32_t row);
     // The kept spline of the chain, made afresh when its shape has changed; null without memory.
     spline* spline_of(gx_te_chain& curve);
@@ -159,6 +172,7 @@ private:
     scratch_list<spline*, 1> splines_;                 // by row
     scratch_list<descent> descents_;                   // by row
     scratch_list<uint32_t> pieces_by_root_;            // by the row of the chain that they were first cut from
+    scratch_list<indexed_piece, 1> indexed_pieces_;    // not yet inserted
     uint32_t pieces_ = 0;
     double first_vertices_ = 0;  // of all chains, before any was cut
 };

@@ -87,13 +87,6 @@ int test_by_types(const pair_under_test& pair) {
 
 // ---- Parents
 
-// The record of that source in a compressed list, or null.
-const gx_te_parent* find_source(const nlst* list, const gx_te_parent& source) {
-    const auto all = parents_in(list);
-    const auto found = std::lower_bound(all.begin(), all.end(), source, source_before);
-    return found != all.end() && same_source(*found, source) ? &*found : nullptr;
-}
-
 // The compressed parent lists of a chain, seen in the survivor's direction.
 struct chain_sides {
     nlst *&left, *&right;
@@ -111,8 +104,8 @@ bool carries_another_source(chain_sides one, chain_sides other, const gx_te_pare
 // both sides or neither.
 bool note_filled_holes(chain_sides one, chain_sides other, scratch_list<gx_te_parent>& borderless) {
     for (const gx_te_parent& on_left : parents_in(one.left)) {
-        const gx_te_parent* const on_right = find_source(other.right, on_left);
-        if (!on_right || find_source(one.right, on_left) || find_source(other.left, on_left)) continue;
+        const gx_te_parent* const on_right = gx_te_find_source(other.right, on_left);
+        if (!on_right || gx_te_find_source(one.right, on_left) || gx_te_find_source(other.left, on_left)) continue;
         const bool one_hole =
             gx_te_parent_flag_test(on_left, GX_TE_PARENT_HOLE) != gx_te_parent_flag_test(*on_right, GX_TE_PARENT_HOLE);
         if (one_hole && !borderless.append(on_left)) return false;
@@ -120,21 +113,17 @@ bool note_filled_holes(chain_sides one, chain_sides other, scratch_list<gx_te_pa
     return true;
 }
 
-// Notes the polygon sources that the merged chain has on both sides in equal number, as it has where as many edges of
-// one input run each way along it: the two edges of a tip narrower than the tolerance, say, each of which has the
-// input on the side of the sliver between them, merged with each other and with another input's edge in any order.
-// The records cannot tell those from two polygons of the input that share an edge; where no other input lies along
-// the chain the border is kept, since an edge with the input on both sides is dropped all the same, but along another
-// input's edge the side that the tip claims would count against that input's face.
+// Notes the polygon sources whose edges along the merged chain have no step, as where as many edges of one input run
+// each way along it: the two edges of a tip narrower than the tolerance, say, each of which has the input on the side
+// of the sliver between them, merged with each other and with another input's edge in any order. A step of 0 cannot
+// tell those from two polygons of the input that share an edge; where no other input lies along the chain the border
+// is kept, since an edge with the input on both sides is dropped all the same, but along another input's edge the
+// side that the tip claims would count against that input's face.
 bool note_cancelling_edges(chain_sides merged, scratch_list<gx_te_parent>& borderless) {
-    constexpr uint32_t not_an_edge = GX_TE_PARENT_LINEAR | GX_TE_PARENT_SPIKE;
-    const auto is_polygon_edge = [](const gx_te_parent& parent) {
-        return gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE) && !gx_te_parent_flag_test(parent, not_an_edge);
-    };
     for (const gx_te_parent& on_left : parents_in(merged.left)) {
-        const gx_te_parent* const on_right = find_source(merged.right, on_left);
+        const gx_te_parent* const on_right = gx_te_find_source(merged.right, on_left);
         if (!on_right || !is_polygon_edge(on_left) || !is_polygon_edge(*on_right)) continue;
-        const bool cancel = merged_count(on_left) == merged_count(*on_right) &&
+        const bool cancel = gx_te_cover_step(merged.left, merged.right, on_left) == 0 &&
                             gx_te_parent_flag_test(on_left, GX_TE_PARENT_HOLE) ==
                                 gx_te_parent_flag_test(*on_right, GX_TE_PARENT_HOLE) &&
                             carries_another_source(merged, merged, on_left);
@@ -143,9 +132,16 @@ bool note_cancelling_edges(chain_sides merged, scratch_list<gx_te_parent>& borde
     return true;
 }
 
+// A source that the side carries already is left as it is: the note would add to the count of its edges, and so hide
+// its step across the chain.
 bool append_as_boundary(std::span<const gx_te_parent> parents, nlst*& side) {
+    const uint32_t own = count_of(side);
     for (gx_te_parent parent : parents) {
-        if (!gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE)) continue;
+        const auto is_it = [&](const gx_te_parent& other) { return same_source(other, parent); };
+        if (!gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE) ||
+            std::ranges::any_of(parents_in(side).first(own), is_it)) {
+            continue;
+        }
         gx_te_parent_flag_set(parent, GX_TE_PARENT_BOUNDARY);
         if (!append(side, parent)) return false;
     }
@@ -223,8 +219,8 @@ int gx_te_duplicates_merge_parents(gx_te_chain& victim, gx_te_chain& survivor, b
 // sources that the merge took off the survivor go back on both of its sides, as covering them.
 bool cover_dropped_border(gx_te_chain& survivor, const gx_te_chain& victim) {
     const auto was_taken_off = [&](const gx_te_parent& parent) {
-        return gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE) && !find_source(survivor.left, parent) &&
-               !find_source(survivor.right, parent);
+        return gx_te_parent_flag_test(parent, GX_TE_PARENT_SURFACE) && !gx_te_find_source(survivor.left, parent) &&
+               !gx_te_find_source(survivor.right, parent);
     };
     scratch_list<gx_te_parent> taken_off;
     for (const nlst* side : {victim.left, victim.right}) {

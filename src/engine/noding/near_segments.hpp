@@ -19,23 +19,40 @@ inline constexpr uint32_t most_unindexed_segments = 4 * segments_per_run;
 
 class chain_sweep;
 
-// A chain, with the index of its runs when it is long and someone has made one, and the sweep that keeps its prepared
-// spline when it is a CURVE.
-struct indexed_chain {
-    indexed_chain(gx_te_chain& of_chain, const box_index* its_runs = nullptr, chain_sweep* its_sweep = nullptr)
-        : chain(of_chain), runs(its_runs), sweep(its_sweep) {}
-
-    gx_te_chain& chain;
-    const box_index* runs;
-    chain_sweep* sweep;
-};
-
 // Segments `first` to `end` - 1, where segment k runs from vertex k to vertex k + 1.
 struct segment_run {
     uint32_t first, end;
 };
 
 inline uint32_t segment_count(const gx_te_chain& chain) { return std::max(count_of(chain.coords), 1u) - 1; }
+
+// Run k of a chain's segments. A piece cut from an indexed chain keeps the runs of that chain, so its first run may
+// lack `offset` segments.
+inline segment_run run_at(uint32_t segments, uint32_t offset, uint32_t run) {
+    return {std::max(run * segments_per_run, offset) - offset,
+            std::min((run + 1) * segments_per_run - offset, segments)};
+}
+
+// A chain, with the index of its runs when it is long and someone has made one, and the sweep that keeps its prepared
+// spline when it is a CURVE.
+struct indexed_chain {
+    indexed_chain(gx_te_chain& of_chain, const box_index* its_runs = nullptr, chain_sweep* its_sweep = nullptr,
+                  uint32_t its_offset = 0)
+        : chain(of_chain), runs(its_runs), sweep(its_sweep), offset(its_offset) {}
+
+    segment_run run(uint32_t k) const { return run_at(segment_count(chain), offset, k); }
+
+    gx_te_chain& chain;
+    const box_index* runs;
+    chain_sweep* sweep;
+    uint32_t offset;  // of its runs
+};
+
+// Where a piece's vertices `first` to `end` - 1 came from: vertices `first` + `shift` onwards of the chain it was cut
+// from, unchanged.
+struct copied_vertices {
+    uint32_t shift, first, end;
+};
 
 inline bool is_worth_indexing(const gx_te_chain& chain) {
     return !is_curved(chain) && segment_count(chain) > most_unindexed_segments;
@@ -44,20 +61,22 @@ inline bool is_worth_indexing(const gx_te_chain& chain) {
 // The index stays true while vertices are only snapped to crossings. False without memory.
 [[nodiscard]] bool index_runs(box_index& runs, const gx_te_chain& chain);
 
+// The same for a piece cut from a chain whose runs are indexed, in the runs of that chain, whose boxes it takes
+// wherever a run holds the same vertices. The piece's runs then have the offset (copied.shift + cut_from.offset) %
+// segments_per_run. False without memory.
+[[nodiscard]] bool index_runs_of_piece(box_index& runs, const gx_te_chain& piece, const indexed_chain& cut_from,
+                                       const copied_vertices& copied);
+
 inline box2d tolerance_box(const gx_te_coord& vertex) { return widened(box_of(vertex), reach_of(vertex)); }
 inline box2d tolerance_box(const gx_te_coord& start, const gx_te_coord& end) {
     return widened(box_of(start, end), std::max(reach_of(start), end.tol));
-}
-
-inline segment_run run_at(const gx_te_chain& chain, uint32_t run) {
-    return {run * segments_per_run, std::min((run + 1) * segments_per_run, segment_count(chain))};
 }
 
 // visit(segment_run), along the chain, for at least the runs that meet the window.
 template <class Visit>
 bool for_each_run_near(indexed_chain line, const box2d& window, Visit visit) {
     if (!line.runs) return visit(segment_run{0, segment_count(line.chain)});
-    return line.runs->for_each_meeting(window, [&](uint32_t run) { return visit(run_at(line.chain, run)); });
+    return line.runs->for_each_meeting(window, [&](uint32_t run) { return visit(line.run(run)); });
 }
 
 // visit(index), along the chain, for the vertices within their tolerance of the window.
@@ -109,5 +128,5 @@ bool for_each_near_segments(indexed_chain a, indexed_chain b, Visit visit) {
     const auto meets_a_run_of_b = [&](const box2d& box) {
         return !b.runs->for_each_meeting(box, [](uint32_t) { return false; });
     };
-    return a.runs->for_each_passing(meets_a_run_of_b, [&](uint32_t run) { return join(run_at(a.chain, run)); });
+    return a.runs->for_each_passing(meets_a_run_of_b, [&](uint32_t run) { return join(a.run(run)); });
 }

@@ -7,8 +7,17 @@
 #include "engine/noding/chain_sweep.hpp"
 #include "engine/noding/split_point.hpp"
 
+// A piece at row `place` of a list of pieces, and the vertices that it copied from the chain it was cut from.
+struct piece_copy {
+    int32_t place;
+    copied_vertices copied;
+};
+using piece_copies = scratch_list<piece_copy>;
+
 // Appends the cleaned pieces of a linear chain, or nothing when the points do not really cut it. The chain stays.
-int gx_te_split_chains(gx_te_chain& chain, split_points& points, nlst*& pieces, double tol);
+// With `copies`, notes there the long pieces of a polyline that kept every vertex they were given.
+int gx_te_split_chains(gx_te_chain& chain, split_points& points, nlst*& pieces, double tol,
+                       piece_copies* copies = nullptr);
 
 // The same for an ARC, and for a CIRCLE, whose pieces are clockwise arcs. One point opens a circle at its diameter.
 int gx_te_split_chain_arc(gx_te_chain& chain, split_points& points, nlst*& pieces, double tol);

@@ -138,7 +138,7 @@ int append_cleaned(owned_chain& piece, nlst*& pieces, double tol) {
 
 // A null point stands for that end of the chain.
 int append_piece_between(const gx_te_chain& chain, const gx_te_intersection* from, const gx_te_intersection* to,
-                         nlst*& pieces, double tol) {
+                         nlst*& pieces, piece_copies* copies, double tol) {
     const auto vertices = coords_of(chain);
     const bool new_start = from && adds_vertex(*from, tol), new_end = to && adds_vertex(*to, tol);
     const size_t first = from ? static_cast<size_t>(from->segment) + new_start : 0;
@@ -152,23 +152,36 @@ int append_piece_between(const gx_te_chain& chain, const gx_te_intersection* fro
         return 0;
     }
     set_tangents(piece, tangents_of_piece(chain, from, to));
-    return append_cleaned(piece, pieces, tol);
+    if (!copies || !is_straight(chain)) return append_cleaned(piece, pieces, tol);
+
+    const auto copied_first = static_cast<uint32_t>(new_start);
+    const auto copied_end = copied_first + static_cast<uint32_t>(end - first);
+    const uint32_t given = copied_end + new_end;
+    if (!gx_te_cluster_clean_points(piece, true, tol)) return 0;
+    if (!is_live(piece)) return 1;
+    const bool worth_indexing = count_of(piece.coords) == given && is_worth_indexing(piece);
+    if (!move_chain_to(pieces, piece)) return 0;
+    const copied_vertices copied{static_cast<uint32_t>(first) - copied_first, copied_first, copied_end};
+    return !worth_indexing || copies->append({row_count(pieces) - 1, copied});
 }
 
-int gx_te_split_linear(gx_te_chain& chain, split_points& points, nlst*& pieces, double tol) {
+int gx_te_split_linear(gx_te_chain& chain, split_points& points, nlst*& pieces, double tol, piece_copies* copies) {
     if (!settle(chain, points, tol)) return 0;
     if (points.empty()) return 1;
 
     const int32_t count_before = row_count(pieces);
+    const uint32_t copies_before = copies ? copies->size() : 0;
     const gx_te_intersection* from = nullptr;
     for (const gx_te_intersection& to : points) {
-        if (!append_piece_between(chain, from, &to, pieces, tol)) return 0;
+        if (!append_piece_between(chain, from, &to, pieces, copies, tol)) return 0;
         from = &to;
     }
-    if (!append_piece_between(chain, from, nullptr, pieces, tol)) return 0;
+    if (!append_piece_between(chain, from, nullptr, pieces, copies, tol)) return 0;
 
     // When all pieces but one have collapsed, the chain was not cut.
-    return row_count(pieces) != count_before + 1 || gx_te_geo_free_chain_list(pieces, count_before);
+    if (row_count(pieces) != count_before + 1) return 1;
+    if (copies) copies->keep_first(copies_before);
+    return gx_te_geo_free_chain_list(pieces, count_before);
 }
 
 constexpr auto gx_te_split_chain_line = gx_te_split_linear;
@@ -177,12 +190,12 @@ constexpr auto gx_te_split_chain_curve = gx_te_split_linear;
 
 }  // namespace
 
-int gx_te_split_chains(gx_te_chain& chain, split_points& points, nlst*& pieces, double tol) {
+int gx_te_split_chains(gx_te_chain& chain, split_points& points, nlst*& pieces, double tol, piece_copies* copies) {
     if (!is_live(chain) || points.empty()) return 1;
     switch (chain.type) {
-        case chain_type::path: return gx_te_split_chain_poly(chain, points, pieces, tol);
-        case chain_type::line: return gx_te_split_chain_line(chain, points, pieces, tol);
-        case chain_type::curve: return gx_te_split_chain_curve(chain, points, pieces, tol);
+        case chain_type::path: return gx_te_split_chain_poly(chain, points, pieces, tol, copies);
+        case chain_type::line: return gx_te_split_chain_line(chain, points, pieces, tol, copies);
+        case chain_type::curve: return gx_te_split_chain_curve(chain, points, pieces, tol, nullptr);
         case chain_type::arc: return gx_te_split_chain_arc(chain, points, pieces, tol);
         case chain_type::circle: return gx_te_split_chain_circle(chain, points, pieces, tol);
         default: return report.engine_fault();

@@ -10,6 +10,7 @@
 #include <bit>
 
 #include "cogo/tolerance.hpp"
+#include "engine/core/chain_shape.hpp"
 #include "engine/core/links.hpp"
 #include "engine/noding/coord_refs.hpp"
 #include "engine/noding/noding.hpp"
@@ -116,13 +117,9 @@ std::span<const gx_te_coord> vertices_in(const vertex_block& block) {
 bool drop_lonely_blocks(vertex_blocks& blocks) {
     scratch_list<box2d> boxes;
     for (const vertex_block& block : blocks) {
-        box2d box = empty_box;
-        double tol = fuzzy_floor;
-        for (const gx_te_coord& vertex : vertices_in(block)) {
-            box = united(box, box_of(vertex));
-            tol = std::max(tol, vertex.tol);
-        }
-        if (!boxes.append(widened(box, reach_for(tol)))) return false;
+        vertex_bounds bounds;
+        for (const gx_te_coord& vertex : vertices_in(block)) bounds.add(vertex);
+        if (!boxes.append(widened(bounds.box(), reach_for(std::max(fuzzy_floor, bounds.tolerance()))))) return false;
     }
     box_index index;
     vertex_blocks kept;

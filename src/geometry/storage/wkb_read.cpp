@@ -39,22 +39,42 @@ bool decode_position(wkb_input& in, st_coord& p) {
     return vxgeo_ogc_port_decode(in, p.x, p.y);
 }
 
-bool vxgeo_ogc_decode_coords(wkb_input& in, nlst*& coords) {
+// Positions whose bounds the caller has checked, into `out` and into `copied` unless that is empty. The byte order is
+// fixed for the whole run, so that the loop does not ask it again for each number.
+template <std::endian order>
+void decode_positions(const unsigned char* cursor, std::span<st_coord> out, std::span<st_coord> copied) {
+    for (size_t row = 0; row < out.size(); ++row) {
+        st_coord p{0, 0, VXGEO_ZNULL};
+        load_numbers(cursor, order, p.x, p.y);
+        out[row] = p;
+        if (!copied.empty()) copied[row] = p;
+    }
+}
+
+// Decodes a count and as many positions into `coords` and, when asked, into `copy` as well in the same pass.
+bool vxgeo_ogc_decode_coords(wkb_input& in, nlst*& coords, nlst** copy = nullptr) {
     uint32_t count = 0;
     if (!vxgeo_ogc_port_decode(in, count)) return false;
     if (count > in.rest.size() / wkb_position_size) return too_short();
-    owned_list<st_coord> list;
-    if (!list.resize_uninitialised(count)) return false;
-    for (st_coord& p : list) decode_position(in, p);
+    const bool copying = copy && count > 0;
+    owned_list<st_coord> list, second;
+    if (!list.resize_uninitialised(count) || (copying && !second.resize_uninitialised(count))) return false;
+    const auto decode =
+        in.order == std::endian::little ? decode_positions<std::endian::little> : decode_positions<std::endian::big>;
+    decode(in.rest.data(), list.span(), second.span());
+    in.rest = in.rest.subspan(size_t{count} * wkb_position_size);
     coords = list.release();
+    if (copying) *copy = second.release();
     return true;
 }
 
 bool vxgeo_ogc_decode_linestring(wkb_input& in, st_curve& curve) { return vxgeo_ogc_decode_coords(in, curve.coords); }
 
+// A ring of one curve joins to a copy of that curve's coordinates, which is written while they are decoded rather
+// than copied from them later. A ring without coordinates is left without vertices, as joining would leave it.
 bool decode_ring(wkb_input& in, st_path& ring) {
     owned_curve curve;
-    return vxgeo_ogc_decode_linestring(in, *curve) && move_into(ring.curves, curve);
+    return vxgeo_ogc_decode_coords(in, curve->coords, &ring.vertices) && move_into(ring.curves, curve);
 }
 
 bool vxgeo_ogc_decode_rings(wkb_input& in, st_polygon& polygon) {

@@ -18,6 +18,14 @@ const std::string holed_polygon =
     bytes_of(header(3), 2, 4, 0., 0., 9., 0., 0., 9., 0., 0., 4, 1., 1., 1., 2., 2., 1., 1., 1.);
 const std::string collection = bytes_of(header(7), 3, point(1, 2), line, holed_polygon);
 
+// Numbers most significant byte first, as a big-endian writer gives them.
+template <class... Numbers>
+std::string big_endian(Numbers... numbers) {
+    std::string bytes;
+    for (const std::string& number : {bytes_of(numbers)...}) bytes.append(number.rbegin(), number.rend());
+    return bytes;
+}
+
 std::string wkb_of(const std::string& blob) {
     void* wkb = nullptr;
     uint32_t size = 0, csid = 0;
@@ -107,12 +115,15 @@ TEST(Wkb, AStoredEmptyGeometryBecomesAnEmptyCollection) {
 
 TEST(Wkb, IsNormalisedOnWriting) {
     const std::string big_endian_point("\0\0\0\0\1\x3F\xF0\0\0\0\0\0\0\x40\0\0\0\0\0\0\0", 21);
+    const std::string big_endian_polygon =
+        std::string(1, '\0') + big_endian(3, 2, 4, 0., 0., 9., 0., 0., 9., 0., 0., 4, 1., 1., 1., 2., 2., 1., 1., 1.);
     const std::string rings_turned =
         bytes_of(header(3), 2, 4, 0., 0., 0., 9., 9., 0., 0., 0., 4, 1., 1., 2., 1., 1., 2., 1., 1.);
     std::string deep;
     for (int i = 0; i < 300000; ++i) deep += bytes_of(header(7), 1);
     const std::pair<std::string, std::string> cases[] = {
         {big_endian_point, point(1, 2)},
+        {big_endian_polygon, holed_polygon},
         {rings_turned, holed_polygon},
         {bytes_of(header(4), 1, line), bytes_of(header(5), 1, line)},
         {deep + line, bytes_of(header(7), 1, line)},
