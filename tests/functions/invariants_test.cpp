@@ -856,6 +856,23 @@ TEST(Difference, LeavesOutAStubOfTheCutterThatHangsOffBothPolygons) {
     for (const auto& c : cases) check_overlays_of(c.first, c.second);
 }
 
+// Near copies in degrees whose edges lie 2e-8 to 8e-8 apart, a few tolerances, so that noding keeps them apart. The
+// second lies inside the first but for a small triangle past a crossing, and the first's difference from it is the
+// strip between their outlines, 4.9e-9 of area, every point of which lies within the regions' tolerance of the first.
+TEST(Difference, KeepsAStripOfTheFirstAFewTolerancesWide) {
+    const std::string first =
+        "Polygon(Line(2.5943304061096204 48.97690189438022, 2.5782909497801927 48.97537724732914, "
+        "2.565757289982239 48.97766158259099, 2.5543206455407357 48.960787240998535, "
+        "2.5933596326431734 48.95208280097485, 2.5943304061096204 48.97690189438022))";
+    const std::string second =
+        "Polygon(Line(2.594330355781831 48.976901809075926, 2.5782909763201736 48.97537721801741, "
+        "2.5657571940137514 48.97766153386664, 2.554320740799752 48.96078728195422, "
+        "2.59335961377063 48.95208285816379, 2.594330355781831 48.976901809075926))";
+    check_overlays_of(first, second);
+    owned_geometry a = geometry_from(first), b = geometry_from(second);
+    EXPECT_NEAR(total_area(*output_of(func_geometry_difference, a.get(), b.get())), 4.857e-9, 1e-12);
+}
+
 // Near copies, the second with a vertex moved, where a corner of one comes within the tolerance of an edge of the other
 // a few 1e-8 from that one's corner, and an edge at it crosses the other's next edge as near. Noding puts the corner
 // on the edge, which would make the polygons touch there apart from where they cross, though they never touch: their
@@ -879,6 +896,17 @@ TEST(Intersection, MakesNoTouchWhereACornerSnapsOntoAnEdgeNextToACrossing) {
          "Polygon(Line(47.40648020276504 55.99201208276179, 72.84855164859628 54.63293617100947, "
          "72.76625680804145 51.84200021441036, 84.53098082877871 61.64148227277907, "
          "47.40648020276504 55.99201208276179))",
+         0},
+        // The first's corner lies within the tolerance of the second's edge, but both its edges cross that edge a
+        // little further than the tolerance from it, so noding finds two crossings instead of a corner on the edge.
+        {"Polygon(Line(32.660792933287034 51.617330141014776, 55.5480281092278 49.6403057106709, "
+         "53.80726558429372 53.34485953391522, 50.643039695929915 55.87575516992973, "
+         "64.05351058973272 55.812463228871295, 47.58042542994744 60.811221931514574, "
+         "32.660792933287034 51.617330141014776))",
+         "Polygon(Line(32.66079298867909 51.61733011038017, 55.54802801017029 49.6403057857687, "
+         "53.80726552498551 53.34485960118126, 55.33991726624796 51.497323529431526, "
+         "64.05351067357333 55.812463133568286, 47.58042544197268 60.81122187560568, "
+         "32.66079298867909 51.61733011038017))",
          0},
         {"Box(0 0, 2 2)", "LIST{Box(1 1, 3 3), Box(-1 -1, 0 0)}", 1},
     };

@@ -238,6 +238,16 @@ bool check_cover(gx_te_poly& ring, face_walk& walk) {
     return relation.has_value();
 }
 
+// Whether an edge of the first operand alone has that operand's surface on the ring's side, so that the ring lies in
+// the target. The graph tells this where the regions cannot: along a face a few tolerances wide, whose every point
+// lies within their tolerance of the target's ring, they see a mere sliver.
+bool borders_target_surface(const gx_te_poly& ring, const face_walk& walk) {
+    return std::ranges::any_of(walk.steps, [&](const gx_te_walk_item& step) {
+        const gx_te_chain& chain = *step.chain;
+        return !is_second_operand(chain.lookup_max) && covering_surfaces(parents_facing(chain, ring)) > 0;
+    });
+}
+
 bool find_cutters(gx_te_poly& ring, face_walk& walk) {
     const uint32_t primary = walk.rules.primary;
     if (is_negative(ring) && is_closed(ring)) return true;
@@ -246,6 +256,7 @@ bool find_cutters(gx_te_poly& ring, face_walk& walk) {
         // from it: the area that its points enclose is the piece's own, so the regions cannot place it. Only the lines
         // of the first operand among its chains, which have told already, put it in the target.
         if (is_negative(ring)) return true;
+        ring.inside_target = ring.inside_target || borders_target_surface(ring, walk);
         if (!ring.inside_target) {
             const auto relation = locate_face({.mode = region_mode::targets}, ring, walk);
             if (relation != region_relation::inside) return relation.has_value();

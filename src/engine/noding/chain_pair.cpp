@@ -233,13 +233,14 @@ int turn_towards_surface(const gx_te_chain& chain) {
 // The hits of a pair seen from one of its chains, `own`, whose vertices may have been put on the other chain.
 class corner_cut {
 public:
-    corner_cut(hit_list& hits, operand_side own_side, const gx_te_chain& own, const gx_te_chain& other)
+    corner_cut(hit_list& hits, operand_side own_side, const gx_te_chain& own, const gx_te_chain& other, double tol)
         : hits_(hits),
           side_(own_side),
           own_(coords_of(own)),
           other_(coords_of(other)),
           own_inside_(turn_towards_surface(own)),
-          other_inside_(turn_towards_surface(other)) {}
+          other_inside_(turn_towards_surface(other)),
+          tol_(tol) {}
 
     // Notes the vertices put on the other chain and the crossings; false without memory.
     [[nodiscard]] bool gather() {
@@ -247,25 +248,28 @@ public:
         for (uint32_t k = 0; k < hits_.size(); ++k) {
             const gx_te_cogo_intr_item& hit = hits_[k];
             if (!is_inside_segment(other_, on_other(hit), hit.point)) continue;
-            if (is_at_vertex(own_, on_own(hit), hit.point) && !snaps_.append(k)) return false;
+            if (is_at_vertex(own_, on_own(hit), hit.point) &&
+                !snaps_.append({own_segment(k), static_cast<size_t>(on_other(hit).index)})) {
+                return false;
+            }
             if (is_inside_segment(own_, on_own(hit), hit.point) && !crossings_.append(k)) return false;
         }
-        if (snaps_.empty()) return true;
+        // A vertex between crossings takes two of them.
+        if (crossings_.empty() || (snaps_.empty() && crossings_.size() < 2)) return true;
         sort_stably(crossings_, [&](uint32_t k, uint32_t m) { return own_segment(k) < own_segment(m); });
-        return true;
+        return gather_vertices_between_crossings();
     }
 
     void take_crossings_onto_corners() {
         const size_t last_segment = own_.size() - 2;
         const bool closed = same_xy(own_.front(), own_.back());
-        for (const uint32_t k : snaps_) {
+        for (const auto [vertex, f1] : snaps_) {
             // The snapped vertex must have a segment on either side; an end of a piece is left alone.
-            const auto vertex = static_cast<size_t>(on_own(hits_[k]).index);
             if (!closed && (vertex == 0 || vertex > last_segment)) continue;
             const size_t before = vertex > 0 ? vertex - 1 : last_segment, after = vertex <= last_segment ? vertex : 0;
             // A corner that its own surface fills beyond half a turn reaches across f1, and does not only touch it.
             if (exact_turn(own_[before], own_[vertex], own_[after + 1]) != own_inside_) continue;
-            const snapped_corner p{own_[vertex], static_cast<size_t>(on_other(hits_[k]).index)};
+            const snapped_corner p{own_[vertex], f1};
             take_crossings_of(before, own_[after + 1], p);
             take_crossings_of(after, own_[before], p);
         }
@@ -280,6 +284,44 @@ private:
     line_position on_own(const gx_te_cogo_intr_item& hit) const { return position_on(side_, hit); }
     line_position on_other(const gx_te_cogo_intr_item& hit) const { return position_on(opposite(side_), hit); }
     size_t own_segment(uint32_t k) const { return static_cast<size_t>(on_own(hits_[k]).index); }
+
+    // A vertex of `own`, by its index, that lies on segment f1 of the other chain.
+    struct snap {
+        size_t vertex;
+        size_t f1;
+    };
+
+    // A vertex within the tolerance of a segment f1 of the other chain whose segments on both sides cross f1 near it,
+    // each a little more than the tolerance away, is found as two crossings rather than put on f1. Its pieces between
+    // the crossings lie within the tolerance of f1 all along, as their distance from it falls from the vertex's to
+    // none, so noding goes on to lay them onto f1 and the vertex ends on it all the same: it counts as snapped.
+    [[nodiscard]] bool gather_vertices_between_crossings() {
+        const bool closed = same_xy(own_.front(), own_.back());
+        const size_t last_segment = own_.size() - 2;
+        for (size_t i = 0; i < crossings_.size(); ++i) {
+            const size_t e = own_segment(crossings_[i]);
+            if (e == last_segment && !closed) break;
+            const size_t after = e == last_segment ? 0 : e + 1;
+            for (size_t j = after == 0 ? 0 : i + 1; j < crossings_.size() && own_segment(crossings_[j]) <= after; ++j) {
+                if (own_segment(crossings_[j]) != after || !crosses_near_vertex(crossings_[i], crossings_[j], after)) {
+                    continue;
+                }
+                if (!snaps_.append({after, static_cast<size_t>(on_other(hits_[crossings_[i]]).index)})) return false;
+            }
+        }
+        return true;
+    }
+
+    // Whether crossings k and m, of the segments that end and start at vertex v, lie on one segment of the other chain
+    // near v, and v lies within the tolerance of that segment.
+    bool crosses_near_vertex(uint32_t k, uint32_t m, size_t v) const {
+        const auto f1 = static_cast<size_t>(on_other(hits_[k]).index);
+        const st_coord& vertex = own_[v];
+        return f1 == static_cast<size_t>(on_other(hits_[m]).index) &&
+               distance_2d(vertex, hits_[k].point) <= farthest_corner_move &&
+               distance_2d(vertex, hits_[m].point) <= farthest_corner_move &&
+               foot_on_segment(other_[f1], other_[f1 + 1], vertex).distance <= tol_;
+    }
 
     // A vertex of `own` that lies on segment f1 of the other chain.
     struct snapped_corner {
@@ -320,7 +362,8 @@ private:
     operand_side side_;
     std::span<const gx_te_coord> own_, other_;
     int own_inside_, other_inside_;        // the turn towards each chain's surface, or 0
-    scratch_list<uint32_t, 8> snaps_;      // rows of hits at a vertex of `own` and inside a segment of the other
+    double tol_;                           // the run's tolerance
+    scratch_list<snap, 8> snaps_;          // vertices of `own` on a segment of the other, by the hits or between two
     scratch_list<uint32_t, 8> crossings_;  // rows of hits inside a segment of each, by the segment of `own`
 };
 
@@ -335,12 +378,12 @@ private:
 //                          piece from q to p is the piece of f1 from q to p, and the chains meet along it.
 //
 // The corner is not within the tolerance of e, or the kernel would have put it there itself. False without memory.
-bool cross_at_cut_off_corners(hit_list& hits, const gx_te_chain& a, const gx_te_chain& b, bool swapped) {
+bool cross_at_cut_off_corners(hit_list& hits, const gx_te_chain& a, const gx_te_chain& b, bool swapped, double tol) {
     // It takes a snapped vertex and a crossing.
     if (hits.size() < 2 || !has_segments(a) || !has_segments(b)) return true;
     const gx_te_chain &first = swapped ? b : a, &second = swapped ? a : b;  // as the kernel saw them
-    corner_cut from_first(hits, operand_side::a, first, second);
-    corner_cut from_second(hits, operand_side::b, second, first);
+    corner_cut from_first(hits, operand_side::a, first, second, tol);
+    corner_cut from_second(hits, operand_side::b, second, first, tol);
     if (!from_first.gather() || !from_second.gather()) return false;
     from_first.take_crossings_onto_corners();
     from_second.take_crossings_onto_corners();
@@ -359,7 +402,7 @@ int node_with(const kernel_row& kernels, chain_pair& pair, end_tolerance mode) {
     const double run_tol = std::max(pair.tol, default_work_tolerance);
     meet_at_lower_end(hits, sweep.chain(pair.a), sweep.chain(pair.b), kernel.swapped, run_tol);
     if (mode == end_tolerance::of_run &&
-        !cross_at_cut_off_corners(hits, sweep.chain(pair.a), sweep.chain(pair.b), kernel.swapped)) {
+        !cross_at_cut_off_corners(hits, sweep.chain(pair.a), sweep.chain(pair.b), kernel.swapped, run_tol)) {
         return 0;
     }
     return hits.empty() || gx_te_intersect_process(pair, hits, kernel.side_of_a(), mode);
