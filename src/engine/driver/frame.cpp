@@ -277,6 +277,15 @@ bool hand_on(frame_exit& exit) {
     return true;
 }
 
+// The kinds of primitive among the held results, one bit for each.
+uint32_t kinds_made(const frame_exit& exit) {
+    uint32_t kinds = 0;
+    for (const held_output& held : exit.outputs) {
+        for (const st_geometric_primitive& primitive : primitives_of(held.geometry)) kinds |= 1u << primitive.type;
+    }
+    return kinds;
+}
+
 // Whether moving the results back out of the frame kept the way each two of their segments meet. The run's own
 // vertices move exactly, but a vertex it computed may have more precision than the coordinates it lands among, and
 // rounding it there can bring two edges together that lay apart in the frame: a thin sliver becomes a spike, two
@@ -338,8 +347,17 @@ bool run_in_frame(nlst* packs, gx_te_rules& rules, run_stages stages) {
     if (kept) return hand_on(exit);
 
     // Results that rounding would break where they land are made there instead, from the inputs as they are, whose
-    // coordinates need no rounding on the way out.
+    // coordinates need no rounding on the way out. That run resolves less, and is handed on only where it makes
+    // no kind of result that the framed run did not: where it leaves a line or point beside polygons, the call fails.
     if (!keeps_inputs) return report.engine_fault("run_in_frame");
     rules.stats = stats;
-    return stages(packs, rules);
+    frame_exit again(vector_2d{0, 0}, rules);
+    if (again.output.fn) rules.output = make_callback(output_from_frame, &again);
+    if (again.eafs.fn) rules.eafs = make_callback(eafs_from_frame, &again);
+    const bool ran_again = stages(packs, rules);
+    rules.output = again.output;
+    rules.eafs = again.eafs;
+    if (!ran_again) return false;
+    if ((kinds_made(again) & ~kinds_made(exit)) != 0) return report.engine_fault("run_in_frame");
+    return hand_on(again);
 }
