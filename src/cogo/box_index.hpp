@@ -45,6 +45,12 @@ public:
         high_ = high_ < xy ? xy : high_;  // std::max
     }
 
+    // Takes in a box grown from the same first point, as add() would have taken its points.
+    void merge(const growing_box& other) {
+        low_ = other.low_ < low_ ? other.low_ : low_;
+        high_ = high_ < other.high_ ? other.high_ : high_;
+    }
+
     box2d box() const { return {low_[0], low_[1], high_[0], high_[1]}; }
 
 private:

@@ -98,6 +98,8 @@ public:
 
     double tolerance() const { return bounds_.tolerance(); }
 
+    void merge(const tolerant_bounds& other) { bounds_.merge(other.bounds_); }
+
     mer grown() const {
         const box2d bounds = bounds_.box();
         mer box{bounds.xmin, bounds.ymin, VXGEO_ZNULL, bounds.xmax, bounds.ymax, VXGEO_ZNULL};
@@ -109,9 +111,17 @@ private:
     vertex_bounds bounds_;
 };
 
+// Even and odd vertices go to bounds of their own, which halves the steps that wait on one another along a long chain.
+// The least and greatest values do not hang on the order they are met in, and the bounds grown from them are the same.
 mer tolerant_box(std::span<const gx_te_coord> vertices, double tol) {
-    tolerant_bounds bounds(vertices.front(), tol);
-    for (const gx_te_coord& vertex : vertices) bounds.add(vertex);
+    tolerant_bounds bounds(vertices.front(), tol), odd(vertices.front(), tol);
+    const size_t pairs = vertices.size() / 2 * 2;
+    for (size_t k = 0; k < pairs; k += 2) {
+        bounds.add(vertices[k]);
+        odd.add(vertices[k + 1]);
+    }
+    if (pairs < vertices.size()) bounds.add(vertices.back());
+    bounds.merge(odd);
     return bounds.grown();
 }
 

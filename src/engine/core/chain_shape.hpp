@@ -24,6 +24,12 @@ public:
         tol_ = std::max(tol_, vertex.tol);
     }
 
+    // Takes in bounds made from the same first vertex.
+    void merge(const vertex_bounds& other) {
+        box_.merge(other.box_);
+        tol_ = std::max(tol_, other.tol_);
+    }
+
     box2d box() const { return box_.box(); }
     double tolerance() const { return tol_; }
 

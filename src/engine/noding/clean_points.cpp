@@ -28,13 +28,22 @@ bool ends_meet_in_space(const gx_te_chain& chain, double tol) {
 verdict check_ring(gx_te_chain& chain, double tol) {
     const std::span<const gx_te_coord> ring = coords_of(chain);
     if (ring.size() < 3 || !same_fuzzy_point(ring.front(), ring.back(), tol)) return verdict::collapsed;
-    vertex_bounds plane(ring[0], 0);
+    // Even and odd vertices go to plane bounds of their own, as in a path's box; z is taken in order.
+    vertex_bounds plane(ring[0], 0), odd(ring[0], 0);
     double zmin = ring[0].z, zmax = ring[0].z;
-    for (const gx_te_coord& vertex : ring) {
-        plane.add(vertex);
-        zmin = std::min(zmin, vertex.z);
-        zmax = std::max(zmax, vertex.z);
+    const size_t pairs = ring.size() / 2 * 2;
+    for (size_t k = 0; k < pairs; k += 2) {
+        plane.add(ring[k]);
+        odd.add(ring[k + 1]);
+        zmin = std::min(std::min(zmin, ring[k].z), ring[k + 1].z);
+        zmax = std::max(std::max(zmax, ring[k].z), ring[k + 1].z);
     }
+    if (pairs < ring.size()) {
+        plane.add(ring.back());
+        zmin = std::min(zmin, ring.back().z);
+        zmax = std::max(zmax, ring.back().z);
+    }
+    plane.merge(odd);
     const box2d box = plane.box();
     return accept(chain, {box.xmin, box.ymin, zmin, box.xmax, box.ymax, zmax}, tol);
 }
