@@ -188,8 +188,20 @@ meeting meeting_along_a_line(const st_coord& a0, const st_coord& a1, const st_co
     return is_end_of(low, a0, a1) && is_end_of(low, b0, b1) ? meeting::at_a_shared_end : meeting::at_an_end;
 }
 
-// Exact: decided by the turns of each segment's ends about the other.
+// Two segments from one end: they meet there alone unless they leave it the same way along one line. Exact, as the
+// signs of the offsets of points on one line from one of them are.
+meeting meeting_from(const st_coord& shared, const st_coord& a_far, const st_coord& b_far) {
+    if (exact_turn(shared, a_far, b_far) != 0) return meeting::at_a_shared_end;
+    return dot(a_far - shared, b_far - shared) > 0 ? meeting::overlapping : meeting::at_a_shared_end;
+}
+
+// Exact: decided by the turns of each segment's ends about the other. Neighbours along a ring share an end, which
+// settles most pairs with one turn.
 meeting meeting_of(const st_coord& a0, const st_coord& a1, const st_coord& b0, const st_coord& b1) {
+    if (is_same_point(a0, b0)) return meeting_from(a0, a1, b1);
+    if (is_same_point(a0, b1)) return meeting_from(a0, a1, b0);
+    if (is_same_point(a1, b0)) return meeting_from(a1, a0, b1);
+    if (is_same_point(a1, b1)) return meeting_from(a1, a0, b0);
     const int b0_about_a = exact_turn(a0, a1, b0), b1_about_a = exact_turn(a0, a1, b1);
     const int a0_about_b = exact_turn(b0, b1, a0), a1_about_b = exact_turn(b0, b1, a1);
     if (b0_about_a * b1_about_a > 0 || a0_about_b * a1_about_b > 0) return meeting::apart;
@@ -309,13 +321,18 @@ bool keeps_its_meetings(const frame_exit& exit, bool& kept) {
         return widened(box_of(landed(segments[row].from), landed(segments[row].to)), step);
     };
     if (!index.build(segments.size(), box_layout::sequential, box_at)) return false;
-    index.for_each_meeting_pair([&](uint32_t first, uint32_t second) {
-        const framed_segment &a = segments[first], &b = segments[second];
-        if (!has_a_rounded_end(a) && !has_a_rounded_end(b)) return true;
-        kept = meeting_of(a.from, a.to, b.from, b.to) ==
-               meeting_of(landed(a.from), landed(a.to), landed(b.from), landed(b.to));
-        return kept;
-    });
+    for (uint32_t row = 0; row < segments.size() && kept; ++row) {
+        const framed_segment& a = segments[row];
+        if (!has_a_rounded_end(a)) continue;
+        index.for_each_meeting(box_at(row), [&](uint32_t other) {
+            const framed_segment& b = segments[other];
+            // Two segments that both have a rounded end are compared once, from the first of them.
+            if (other == row || (other < row && has_a_rounded_end(b))) return true;
+            kept = meeting_of(a.from, a.to, b.from, b.to) ==
+                   meeting_of(landed(a.from), landed(a.to), landed(b.from), landed(b.to));
+            return kept;
+        });
+    }
     return true;
 }
 
