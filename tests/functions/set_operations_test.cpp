@@ -370,7 +370,9 @@ TEST(SetOperations, ARunMadeAgainOutOfItsFrameGivesNoKindOfResultTheFrameDidNot)
     const std::string codes =
         reported_codes([&] { func_geometry_symdifference(a.get(), b.get(), out.get(), &result); });
     const primitive_counts counts = vxgeo_scan_geometry(*out);
-    if (result == VXGEO_UNDETERMINED) EXPECT_FALSE(codes.empty());
+    if (result == VXGEO_UNDETERMINED) {
+        EXPECT_FALSE(codes.empty());
+    }
     EXPECT_EQ(counts.curves + counts.points, 0u) << summary(*out);
 }
 
