@@ -239,7 +239,7 @@ bool gx_te_buffer_trim_outline(corner_list& corners, const outline_style& style)
 bool gx_te_buffer_form_outline(const corner_list& corners, size_t arc_point_count, point_buffer& outline) {
     // Each corner adds at most its two ends and its arc, and the outline repeats where it starts.
     size_t size = outline.size();
-    if (!outline.resize_uninitialised(size + 2 * corners.size() + arc_point_count + 1)) return false;
+    if (!outline.resize_uninitialised(size + 2 * size_t{corners.size()} + arc_point_count + 1)) return false;
     const std::span<st_coord> points = outline.span();
     points[size++] = corners.back().departure;
     const auto go_to = [&](const st_coord& p) {
