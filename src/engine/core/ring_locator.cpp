@@ -31,19 +31,11 @@ struct stretch_tree {
         for (size_t node = first_leaf - 1; node > 0; --node) boxes[node] = united(boxes[2 * node], boxes[2 * node + 1]);
     }
 
-    // The box of the vertices from `first` to `last`, the empty box if there are none. A running bound stays put on a
-    // tie, which spares a register copy for each coordinate: the vertices are finite, and a bound of -0 for 0 meets
-    // and widens as 0 does.
+    // The box of the vertices from `first` to `last`, the empty box if there are none.
     box2d box_of_stretch(size_t first, size_t last) const {
-        double xmin = empty_box.xmin, ymin = empty_box.ymin, xmax = empty_box.xmax, ymax = empty_box.ymax;
-        for (size_t i = first; i <= last; ++i) {
-            const double x = vertices[i].x, y = vertices[i].y;
-            xmin = xmin < x ? xmin : x;
-            ymin = ymin < y ? ymin : y;
-            xmax = xmax > x ? xmax : x;
-            ymax = ymax > y ? ymax : y;
-        }
-        return {xmin, ymin, xmax, ymax};
+        growing_box box;
+        for (size_t i = first; i <= last; ++i) box.add(vertices[i]);
+        return box.box();
     }
 
     // Hands `take` the vertices that stand for the node's segments, which begin at vertex `first`, without that

@@ -336,6 +336,16 @@ bool keeps_its_meetings(const frame_exit& exit, bool& kept) {
     return true;
 }
 
+// Runs the stages with the host's output callbacks turned to `exit`, which holds the results, and gives them back.
+bool run_holding_results(nlst* packs, gx_te_rules& rules, run_stages stages, frame_exit& exit) {
+    if (exit.output.fn) rules.output = make_callback(output_from_frame, &exit);
+    if (exit.eafs.fn) rules.eafs = make_callback(eafs_from_frame, &exit);
+    const bool ran = stages(packs, rules);
+    rules.output = exit.output;
+    rules.eafs = exit.eafs;
+    return ran;
+}
+
 }  // namespace
 
 bool run_in_frame(nlst* packs, gx_te_rules& rules, run_stages stages) {
@@ -352,11 +362,7 @@ bool run_in_frame(nlst* packs, gx_te_rules& rules, run_stages stages) {
     const mer extent = rules.extent;
     const gx_te_statistics stats = rules.stats;
     translate_box(rules.extent, -1 * origin);
-    if (exit.output.fn) rules.output = make_callback(output_from_frame, &exit);
-    if (exit.eafs.fn) rules.eafs = make_callback(eafs_from_frame, &exit);
-    const bool ran = stages(framed.get(), rules);
-    rules.output = exit.output;
-    rules.eafs = exit.eafs;
+    const bool ran = run_holding_results(framed.get(), rules, stages, exit);
     rules.extent = extent;
     translate_box(rules.stats.accumulated, origin);
     bool kept = false;
@@ -369,12 +375,7 @@ bool run_in_frame(nlst* packs, gx_te_rules& rules, run_stages stages) {
     if (!keeps_inputs) return report.engine_fault("run_in_frame");
     rules.stats = stats;
     frame_exit again(vector_2d{0, 0}, rules);
-    if (again.output.fn) rules.output = make_callback(output_from_frame, &again);
-    if (again.eafs.fn) rules.eafs = make_callback(eafs_from_frame, &again);
-    const bool ran_again = stages(packs, rules);
-    rules.output = again.output;
-    rules.eafs = again.eafs;
-    if (!ran_again) return false;
+    if (!run_holding_results(packs, rules, stages, again)) return false;
     if ((kinds_made(again) & ~kinds_made(exit)) != 0) return report.engine_fault("run_in_frame");
     return hand_on(again);
 }

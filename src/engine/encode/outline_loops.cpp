@@ -148,9 +148,9 @@ private:
     // The pairs are those that encoding's own search of the line would try, at its tolerance, and more; neighbours
     // along the line are left to keeps_clear().
     bool find_passages() {
-        box2d bounds = empty_box;
-        for (const st_coord& p : line_) bounds = united(bounds, box_of(p));
-        clearance_ = clearance_within(bounds);
+        growing_box bounds;
+        for (const st_coord& p : line_) bounds.add(p);
+        clearance_ = clearance_within(bounds.box());
         const auto note_crossing = [&](uint32_t a, uint32_t b) { return add_if_crossing(a, b); };
         if (for_each_close_segment_pair(line_, default_work_tolerance, note_crossing) != pair_search::finished) {
             return false;
