@@ -908,6 +908,14 @@ TEST(Intersection, MakesNoTouchWhereACornerSnapsOntoAnEdgeNextToACrossing) {
          "64.05351067357333 55.812463133568286, 47.58042544197268 60.81122187560568, "
          "32.66079298867909 51.61733011038017))",
          0},
+        // The crossing lies 3.2e-7 from the corner, the corner 7.3e-8 from the vertex put on the edge.
+        {"Polygon(Line(91.92580195738039 72.91784952379045, 54.84442291728352 49.245946203720514, "
+         "71.93638004443879 35.33410397771389, 71.97500508319645 35.09158944014034, "
+         "91.92580195738039 72.91784952379045))",
+         "Polygon(Line(91.92580205347556 72.91784959248216, 54.844422968323194 49.24594629839154, "
+         "71.93638005976075 35.334103906361754, 67.7065459713278 39.73110237432889, "
+         "91.92580205347556 72.91784959248216))",
+         0},
         {"Box(0 0, 2 2)", "LIST{Box(1 1, 3 3), Box(-1 -1, 0 0)}", 1},
     };
     for (const auto& c : cases) {
@@ -921,6 +929,25 @@ TEST(Intersection, MakesNoTouchWhereACornerSnapsOntoAnEdgeNextToACrossing) {
             EXPECT_EQ(kinds.total, kinds.polygons + kinds.points) << c.first;
         }
     }
+}
+
+// Near copies, the second with a vertex moved, which narrows its corner to a tip a few degrees wide. The last 2e-7 of
+// the tip, narrower than the tolerance, folds into one chain, and the first's edge beside it cuts it off from the rest
+// of the second's surface, inside the first. The folded tip bounds no area, and is no line of the second either.
+TEST(Intersection, MakesNoLineOfATipThatFoldsUpInsideTheOther) {
+    const char* first =
+        "Polygon(Line(88.93503327682839 34.67956081291389, 67.04804669609598 39.843244051811084, "
+        "67.18267786444218 37.93404244207278, 58.22566375302616 36.8669327333752, "
+        "88.93503327682839 34.67956081291389))";
+    const char* second =
+        "Polygon(Line(88.93503322933186 34.67956079929221, 64.23541282948328 37.38203549425644, "
+        "67.18267789671536 37.934042473982814, 58.22566383497057 36.866932700845894, "
+        "88.93503322933186 34.67956079929221))";
+    check_overlays_of(first, second);
+    owned_geometry a = geometry_from(first), b = geometry_from(second);
+    const primitive_counts kinds = vxgeo_scan_geometry(*output_of(func_geometry_intersect, a.get(), b.get()));
+    EXPECT_EQ(kinds.polygons, 1u);
+    EXPECT_EQ(kinds.total, 1u);
 }
 
 // A pair of polygons with the areas of the first's intersection with the second and of its difference from it.

@@ -12,6 +12,7 @@
 #include "engine/formation/chain_curves.hpp"
 #include "engine/formation/face_sets.hpp"
 #include "engine/formation/leaving.hpp"
+#include "engine/formation/ring_walk.hpp"
 #include "engine/formation/surface_builders.hpp"
 #include "engine/formation/surface_formation.hpp"
 #include "engine/formation/surface_output.hpp"
@@ -109,7 +110,7 @@ private:
         scratch_list<gx_te_walk_item> pieces;
         bool touches_area = false;
         const bool walked = walk_ring(ring, chains_, [&](const gx_te_walk_item& step) {
-            if (!borders_common_face(step.other_face())) return pieces.append(step);
+            if (!borders_common_face(step.other_face())) return is_folded_edge(*step.chain) || pieces.append(step);
             touches_area = true;
             return true;
         });

@@ -279,7 +279,7 @@ private:
     // How far the corner may lie from the crossing that moves onto it, and from the snapped vertex. Further off, a
     // crossing at a small angle would move along an edge that the other nearly follows, and change which side of it
     // the other lies on for all that way.
-    static constexpr double farthest_corner_move = 20 * default_work_tolerance;
+    static constexpr double farthest_corner_move = 50 * default_work_tolerance;
 
     line_position on_own(const gx_te_cogo_intr_item& hit) const { return position_on(side_, hit); }
     line_position on_other(const gx_te_cogo_intr_item& hit) const { return position_on(opposite(side_), hit); }
