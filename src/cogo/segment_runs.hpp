@@ -10,7 +10,6 @@
 // the answer of asking every segment in turn.
 #pragma once
 
-#include <cmath>
 #include <span>
 
 #include "cogo/box_index.hpp"
@@ -41,29 +40,36 @@ struct segment_runs {
     }
 };
 
-// Gathers the boxes of a line's runs while it is read vertex by vertex. A box leaves out a NaN, so the boxes are
-// handed out only for a line whose every coordinate is finite.
+// Gathers the boxes of a line's runs while the line is read vertex by vertex, and the box of all its vertices so far.
+// A box leaves out a NaN, so the boxes are handed out only for a line whose every coordinate is finite.
 template <class Boxes>
 class segment_run_gatherer {
 public:
     // Appends to `boxes`, which stay the caller's.
     segment_run_gatherer(Boxes& boxes, const st_coord& first)
-        : boxes_(boxes), start_(boxes.size()), box_(first), finite_{first.x - first.x, first.y - first.y} {}
+        : boxes_(boxes), start_(boxes.size()), run_(first), before_run_(first) {}
 
     void add(const st_coord& point) {
-        box_.add(point);
-        // v - v is 0 for a finite v and NaN otherwise, and a sum of them stays 0 only while every one is.
-        finite_ += plane_pair{point.x, point.y} - plane_pair{point.x, point.y};
+        run_.add(point);
         if (++segments_ < segment_runs::segments_per_run) return;
-        complete_ &= boxes_.append(box_.box());
-        box_ = growing_box(point);
+        complete_ &= boxes_.append(run_.box());
+        before_run_.merge(run_);
+        run_ = growing_box(point);
         segments_ = 0;
     }
 
-    // The number of boxes gathered, none when a coordinate was not finite or memory ran out; those are removed again.
-    uint32_t finish() {
-        if (segments_ > 0) complete_ &= boxes_.append(box_.box());
-        if (!complete_ || finite_[0] + finite_[1] != 0) {
+    // The box of the points added so far: where they are finite, the box that adding them to one growing_box gives.
+    box2d box() const {
+        growing_box all = before_run_;
+        all.merge(run_);
+        return all.box();
+    }
+
+    // The number of boxes gathered, none when not every coordinate was `finite` or memory ran out; those are removed
+    // again.
+    uint32_t finish(bool finite) {
+        if (segments_ > 0) complete_ &= boxes_.append(run_.box());
+        if (!complete_ || !finite) {
             boxes_.keep_first(start_);
             return 0;
         }
@@ -73,8 +79,7 @@ public:
 private:
     Boxes& boxes_;
     uint32_t start_;
-    growing_box box_;
-    plane_pair finite_;
+    growing_box run_, before_run_;
     uint32_t segments_ = 0;
     bool complete_ = true;
 };

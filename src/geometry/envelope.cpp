@@ -76,32 +76,34 @@ struct extent {
 };
 
 // x and y go side by side, compared as widen_xy compares them and summed in the same order, which halves the work
-// along a long line. Each point after the first is handed on to `also`.
-template <class Also>
-extent extent_of(std::span<const st_coord> points, Also also) {
+// along a long line. `bounds` has the first point, and takes the others in turn.
+template <class Bounds>
+extent extent_of(std::span<const st_coord> points, Bounds& bounds) {
     if (points.empty()) return {};
     const st_coord& first = points.front();
     extent all{{first.x, first.y, first.z, first.x, first.y, first.z}, first, points.size(), has_z(first)};
-    plane_pair low = {first.x, first.y}, high = low, sum = low;
+    plane_pair sum = {first.x, first.y};
     for (const st_coord& p : points.subspan(1)) {
-        const plane_pair point = {p.x, p.y};
-        low = point < low ? point : low;
-        high = high < point ? point : high;
-        sum += point;
+        bounds.add(p);
+        sum += plane_pair{p.x, p.y};
         if (has_z(p)) all.add_z(p.z, p.z, p.z, 1);
-        also(p);
     }
-    all.box.xmin = low[0];
-    all.box.ymin = low[1];
-    all.box.xmax = high[0];
-    all.box.ymax = high[1];
+    const box2d box = bounds.box();
+    all.box.xmin = box.xmin;
+    all.box.ymin = box.ymin;
+    all.box.xmax = box.xmax;
+    all.box.ymax = box.ymax;
     all.sum = {sum[0], sum[1], all.sum.z};
     return all;
 }
 
 extent extent_of(std::span<const st_coord> points) {
-    return extent_of(points, [](const st_coord&) {});
+    if (points.empty()) return {};
+    growing_box bounds(points.front());
+    return extent_of(points, bounds);
 }
+
+bool has_finite_xy(const st_coord& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // Whether a segment keeps to one side of a height by more than an intersection could get wrong through rounding.
 bool stays_clear_of(double y, const st_coord& a, const st_coord& b) {
@@ -235,20 +237,15 @@ private:
 
     segment_runs runs_of(run_range range) const { return {{run_boxes_.data() + range.first, range.count}}; }
 
-    // The runs of a line that is read anyway gather as it is read; the caller reads the line's other points.
-    template <class Read>
-    run_range gather_runs(const st_coord& first, Read read) {
-        const uint32_t start = run_boxes_.size();
-        segment_run_gatherer gatherer(run_boxes_, first);
-        read(gatherer);
-        return {start, gatherer.finish()};
-    }
-
     run_range gather_runs(std::span<const st_coord> line) {
         if (line.empty()) return {};
-        return gather_runs(line.front(), [line](auto& gatherer) {
-            for (const st_coord& p : line.subspan(1)) gatherer.add(p);
-        });
+        const uint32_t start = run_boxes_.size();
+        segment_run_gatherer gatherer(run_boxes_, line.front());
+        // v - v is 0 for a finite v and NaN otherwise, and a sum of them stays 0 only while every one is.
+        plane_pair finite = {0, 0};
+        for (const st_coord& p : line) finite += plane_pair{p.x, p.y} - plane_pair{p.x, p.y};
+        for (const st_coord& p : line.subspan(1)) gatherer.add(p);
+        return {start, gatherer.finish(finite[0] + finite[1] == 0)};
     }
 
     extent measure(st_curve& curve) {
@@ -256,12 +253,20 @@ private:
         out_of_memory_ |= !vertices && can_densify(curve);
         const std::span<const st_coord> line = elements<st_coord>(vertices ? vertices : curve.coords);
         const std::span<const st_coord> counted = curve.closed && !line.empty() ? line.first(line.size() - 1) : line;
-        if (!with_centroids_) return extent_of(counted);
-        extent all;
-        latest_ = line.empty() ? run_range{} : gather_runs(line.front(), [&](auto& gatherer) {
-            all = extent_of(counted, [&gatherer](const st_coord& p) { gatherer.add(p); });
-            if (counted.size() < line.size()) gatherer.add(line.back());
-        });
+        if (!with_centroids_ || line.empty()) {
+            latest_ = {};
+            if (with_centroids_) curve.centroid = unset_coord;
+            return extent_of(counted);
+        }
+        // The runs are gathered as the extent is taken. A finite sum is one of finite coordinates, and for those the
+        // runs' boxes make up the extent's box exactly.
+        const uint32_t start = run_boxes_.size();
+        segment_run_gatherer gatherer(run_boxes_, line.front());
+        extent all = extent_of(counted, gatherer);
+        if (counted.size() < line.size()) gatherer.add(line.back());
+        const bool finite = std::isfinite(all.sum.x) && std::isfinite(all.sum.y) && has_finite_xy(line.back());
+        latest_ = {start, gatherer.finish(finite)};
+        if (!finite) all = extent_of(counted);
         curve.centroid = all.count ? snapped_onto(line, runs_of(latest_), all.box, all.mean()) : unset_coord;
         return all;
     }

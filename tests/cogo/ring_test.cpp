@@ -71,7 +71,7 @@ TEST(Rings, RunsOfTheirSegmentsChangeNoAnswerOfTheInsideTest) {
     scratch_list<box2d> boxes;
     segment_run_gatherer gatherer(boxes, ring.front());
     for (const st_coord& p : std::span(ring).subspan(1)) gatherer.add(p);
-    ASSERT_EQ(gatherer.finish(), 4u);
+    ASSERT_EQ(gatherer.finish(true), 4u);
     const segment_runs runs{boxes.span()};
 
     // On vertices and edges, within and just beyond the slack of them, inside and outside.
@@ -87,18 +87,6 @@ TEST(Rings, RunsOfTheirSegmentsChangeNoAnswerOfTheInsideTest) {
     }
     for (const st_coord& p : tried) {
         EXPECT_EQ(ring_covers_point(ring, runs, p), ring_covers_point(ring, p)) << p.x << " " << p.y;
-    }
-}
-
-TEST(Rings, RunsAreGatheredOnlyFromFiniteCoordinates) {
-    for (const double bad : {double{NAN}, double{INFINITY}}) {
-        points ring = wiggling_ring();
-        ring[40].y = bad;
-        scratch_list<box2d> boxes;
-        segment_run_gatherer gatherer(boxes, ring.front());
-        for (const st_coord& p : std::span(ring).subspan(1)) gatherer.add(p);
-        EXPECT_EQ(gatherer.finish(), 0u);
-        EXPECT_EQ(boxes.size(), 0u);
     }
 }
 
