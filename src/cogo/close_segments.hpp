@@ -148,49 +148,55 @@ private:
         return first + uint32_t{count == 1 && !past(first)};
     }
 
-    // +1 or -1 for a strictly rising or falling coordinate, else 0 (for a NaN too).
-    static double sense_of(double change) { return static_cast<double>(change > 0) - static_cast<double>(change < 0); }
-
     // A stretch goes on along an axis while each step along it keeps its sense: sense * change > 0 holds only then,
-    // and never for a change that is 0 or NaN.
+    // and never for a change that is 0 or NaN. x and y go side by side, each sum and product taken as for a
+    // vector_2d and each bound as box2d's union takes it, since every vertex of a long line passes through here.
     template <class Fold>
     pair_search cut_folding(double least_squared_length, Fold& fold) {
         const uint32_t count = segment_count();
         if (count == 0) return pair_search::finished;
-        vector_2d arriving = line_[1] - line_[0];
-        double arriving_squared = squared_norm(arriving);
-        double along_x = sense_of(arriving.x), along_y = sense_of(arriving.y);
+        const auto xy_at = [this](uint32_t vertex) {
+            const st_coord& p = line_[vertex];
+            return plane_pair{p.x, p.y};
+        };
+        const auto sum_of = [](plane_pair pair) { return pair[0] + pair[1]; };
+        // +1 or -1 for a strictly rising or falling coordinate, else 0 (for a NaN too).
+        const auto senses_of = [](plane_pair change) {
+            const plane_pair zero = {0, 0}, one = {1, 1}, rising = change > zero ? one : zero;
+            return rising - (change < zero ? one : zero);
+        };
+        plane_pair from = xy_at(1), arriving = from - xy_at(0), along = senses_of(arriving);
+        double arriving_squared = sum_of(arriving * arriving);
         uint32_t first = 0;
-        box2d box = box_of_segment(0);
+        growing_box box(line_[0]);
+        box.add(line_[1]);
+        const auto finish_at = [&](uint32_t end) {
+            return finish({box.box(), first, end, along[0] != 0, along[0] != 0 ? along[0] > 0 : along[1] > 0});
+        };
         for (uint32_t k = 1; k < count; ++k) {
-            const st_coord& to = line_[k + 1];
-            const vector_2d leaving = to - line_[k];
-            const double leaving_squared = squared_norm(leaving);
+            const plane_pair to = xy_at(k + 1), leaving = to - from;
+            const double leaving_squared = sum_of(leaving * leaving);
             const bool carries_on =
-                dot(arriving, leaving) >= 0 && std::min(arriving_squared, leaving_squared) > least_squared_length;
+                sum_of(arriving * leaving) >= 0 && std::min(arriving_squared, leaving_squared) > least_squared_length;
             if (!carries_on && !fold(k - 1, k)) return pair_search::stopped_by_visit;
+            from = to;
             arriving = leaving;
             arriving_squared = leaving_squared;
 
-            const bool on_x = along_x * leaving.x > 0, on_y = along_y * leaving.y > 0;
-            if (on_x || on_y) {
+            const plane_pair onward = along * leaving;
+            if (onward[0] > 0 || onward[1] > 0) {
                 // The stretch holds no NaN, and its box holds the segment's start already.
-                along_x = on_x ? along_x : 0;
-                along_y = on_y ? along_y : 0;
-                box = united(box, box_of(to));
+                along = onward > plane_pair{0, 0} ? along : plane_pair{0, 0};
+                box.add(line_[k + 1]);
                 continue;
             }
-            if (!finish({box, first, k, along_x != 0, along_x != 0 ? along_x > 0 : along_y > 0})) {
-                return pair_search::out_of_memory;
-            }
+            if (!finish_at(k)) return pair_search::out_of_memory;
             first = k;
-            box = box_of_segment(k);
-            along_x = sense_of(leaving.x);
-            along_y = sense_of(leaving.y);
+            box = growing_box(line_[k]);
+            box.add(line_[k + 1]);
+            along = senses_of(leaving);
         }
-        return finish({box, first, count, along_x != 0, along_x != 0 ? along_x > 0 : along_y > 0})
-                   ? pair_search::finished
-                   : pair_search::out_of_memory;
+        return finish_at(count) ? pair_search::finished : pair_search::out_of_memory;
     }
 
     bool finish(const heading_stretch& stretch) { return stretches_.append(stretch); }

@@ -95,18 +95,25 @@ edge_passage passage_of_edge(const st_coord& p, const st_coord& from, const st_c
     return lies_above_or_below(from.y - p.y, to.y - p.y) ? edge_passage::none : passage_at_origin(from - p, to - p);
 }
 
-bool ring_covers_point(std::span<const st_coord> ring, const st_coord& p) {
+bool ring_covers_point(std::span<const st_coord> ring, const st_coord& p) { return ring_covers_point(ring, {}, p); }
+
+bool ring_covers_point(std::span<const st_coord> ring, const segment_runs& runs, const st_coord& p) {
     if (ring.size() < min_ring_points) return false;
     bool odd_left = false, odd_right = false;
-    const st_coord* from = &ring[ring.size() - 2];
-    for (const st_coord& to : ring.first(ring.size() - 1)) {
-        const edge_passage passage = passage_of_edge(p, *from, to);
-        if (passage == edge_passage::through_point) return true;
+    const auto takes_in = [&](const st_coord& from, const st_coord& to) {
+        const edge_passage passage = passage_of_edge(p, from, to);
         odd_left ^= passage == edge_passage::left;
         odd_right ^= passage == edge_passage::right;
-        from = &to;
-    }
-    return odd_left && odd_right;
+        return passage != edge_passage::through_point;
+    };
+    // The edge from the last point but one back to the first stands for the last edge.
+    const size_t last = ring.size() - 2;
+    if (!takes_in(ring[last], ring.front())) return true;
+    // A run whose box keeps above or below p holds only edges that lie so.
+    const auto keeps_off = [&](const box2d& box) { return lies_above_or_below(box.ymin - p.y, box.ymax - p.y); };
+    const bool passed =
+        runs.visit(ring.size() - 1, last, keeps_off, [&](size_t k) { return takes_in(ring[k], ring[k + 1]); });
+    return !passed || (odd_left && odd_right);
 }
 
 int gx_cogo_pt_inside_poly(const st_coord* p, const nlst* ring) {

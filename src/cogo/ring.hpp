@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <span>
 
+#include "cogo/segment_runs.hpp"
 #include "vxgeo/cogo.h"
 #include "vxgeo/te_cogo.h"
 
@@ -29,3 +30,5 @@ edge_passage passage_of_edge(const st_coord& p, const st_coord& from, const st_c
 
 // gx_cogo_pt_inside_poly with the last point taken to be the first, whatever it holds.
 bool ring_covers_point(std::span<const st_coord> ring, const st_coord& p);
+// The same, given the runs of the ring's segments as far as they are known.
+bool ring_covers_point(std::span<const st_coord> ring, const segment_runs& runs, const st_coord& p);

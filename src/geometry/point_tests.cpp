@@ -68,24 +68,38 @@ int vxgeo_touch_coord_polygon(const st_coord* point, st_polygon* polygon, int* t
     return for_each_ring(*polygon, misses) || *touches;
 }
 
+namespace {
+
+int inside_coord_path(const st_coord& point, st_path& ring, const segment_runs& runs, int& where) {
+    where = VXGEO_OUTSIDE;
+    if (!ring.vertices && !vxgeo_path(&ring)) return 0;
+    if (!ring.closed) return report(error_code::not_closed, "what%s", "ST_Path");
+    const std::span<const st_coord> vertices = elements<st_coord>(ring.vertices);
+    if (closes(vertices) && ring_covers_point(vertices, runs, point)) where = VXGEO_INSIDE;
+    return 1;
+}
+
+}  // namespace
+
 int vxgeo_inside_coord_path(const st_coord* point, st_path* ring, int* where) {
     if (!report.given({{"point", point}, {"path", ring}, {"where", where}})) return 0;
-    *where = VXGEO_OUTSIDE;
-    if (!ring->vertices && !vxgeo_path(ring)) return 0;
-    if (!ring->closed) return report(error_code::not_closed, "what%s", "ST_Path");
-    const std::span<const st_coord> vertices = elements<st_coord>(ring->vertices);
-    if (closes(vertices) && ring_covers_point(vertices, *point)) *where = VXGEO_INSIDE;
+    return inside_coord_path(*point, *ring, {}, *where);
+}
+
+int inside_coord_polygon(const st_coord& point, st_polygon& polygon, std::span<const segment_runs> rings, int& where) {
+    const auto runs_of_ring = [rings](size_t ring) { return ring < rings.size() ? rings[ring] : segment_runs{}; };
+    if (!inside_coord_path(point, polygon.exterior, runs_of_ring(0), where)) return 0;
+    size_t ring = 1;
+    for (st_path& hole : holes_of(polygon)) {
+        if (where == VXGEO_OUTSIDE) break;
+        int in_hole;
+        if (!inside_coord_path(point, hole, runs_of_ring(ring++), in_hole)) return 0;
+        if (in_hole == VXGEO_INSIDE) where = VXGEO_OUTSIDE;
+    }
     return 1;
 }
 
 int vxgeo_inside_coord_polygon(const st_coord* point, st_polygon* polygon, int* where) {
     if (!report.given({{"point", point}, {"polygon", polygon}, {"where", where}})) return 0;
-    if (!vxgeo_inside_coord_path(point, &polygon->exterior, where)) return 0;
-    for (st_path& hole : holes_of(*polygon)) {
-        if (*where == VXGEO_OUTSIDE) break;
-        int in_hole;
-        if (!vxgeo_inside_coord_path(point, &hole, &in_hole)) return 0;
-        if (in_hole == VXGEO_INSIDE) *where = VXGEO_OUTSIDE;
-    }
-    return 1;
+    return inside_coord_polygon(*point, *polygon, {}, *where);
 }

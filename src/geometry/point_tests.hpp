@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "cogo/segment_runs.hpp"
 #include "geometry/views.hpp"
 #include "vxgeo/primitive.h"
 
@@ -17,3 +18,7 @@ inline bool within_touching_span(const st_coord& point, const st_coord& a, const
 
 // Whether the point lies, in that sense, on a segment between neighbouring vertices.
 bool touches_vertex_run(const st_coord& point, std::span<const st_coord> vertices);
+
+// vxgeo_inside_coord_polygon, given the runs of the segments of the exterior and then of each hole, as many of them as
+// are known: the runs only spare reading the parts of a ring that keep far from the point.
+int inside_coord_polygon(const st_coord& point, st_polygon& polygon, std::span<const segment_runs> rings, int& where);

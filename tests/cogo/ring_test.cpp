@@ -1,5 +1,7 @@
 #include "cogo/ring.hpp"
 
+#include <numbers>
+
 #include "points.hpp"
 #include "support/output.hpp"
 
@@ -51,6 +53,41 @@ TEST(Rings, CoverTheirInsideAndBoundary) {
     const st_coord centre = xy(0.5, 0.5);
     EXPECT_FALSE(gx_cogo_pt_inside_poly(&centre, as_list(nearly_closed).get()));
     EXPECT_TRUE(ring_covers_point(nearly_closed, centre));
+}
+
+// A ring of 100 vertices (3 runs and a piece) that wiggles across the heights the points are tried at.
+points wiggling_ring() {
+    points ring;
+    for (int k = 0; k < 99; ++k) {
+        const double angle = 2 * std::numbers::pi * k / 99, radius = 10 + (k % 2 ? 1 : -1);
+        ring.push_back(xy(radius * std::cos(angle), radius * std::sin(angle)));
+    }
+    ring.push_back(ring.front());
+    return ring;
+}
+
+TEST(Rings, RunsOfTheirSegmentsChangeNoAnswerOfTheInsideTest) {
+    const points ring = wiggling_ring();
+    scratch_list<box2d> boxes;
+    segment_run_gatherer gatherer(boxes, ring.front());
+    for (const st_coord& p : std::span(ring).subspan(1)) gatherer.add(p);
+    ASSERT_EQ(gatherer.finish(true), 4u);
+    const segment_runs runs{boxes.span()};
+
+    // On vertices and edges, within and just beyond the slack of them, inside and outside.
+    points tried;
+    for (size_t k = 0; k + 1 < ring.size(); ++k) {
+        const st_coord &a = ring[k], &b = ring[k + 1];
+        for (const double dy : {0.0, 5e-11, -5e-11, 2e-10, -2e-10}) {
+            tried.push_back(xy(a.x, a.y + dy));
+            tried.push_back(xy((a.x + b.x) / 2, (a.y + b.y) / 2 + dy));
+        }
+        tried.push_back(xy(a.x / 2, a.y / 2));
+        tried.push_back(xy(a.x * 2, a.y));
+    }
+    for (const st_coord& p : tried) {
+        EXPECT_EQ(ring_covers_point(ring, runs, p), ring_covers_point(ring, p)) << p.x << " " << p.y;
+    }
 }
 
 TEST(Thinning, DistanceFilterKeepsBothEnds) {
