@@ -245,16 +245,8 @@ bool is_finite(const st_coord& coord, measured_in space) {
     return std::isfinite(coord.x) && std::isfinite(coord.y) && (space == measured_in::plane || std::isfinite(coord.z));
 }
 
-namespace {
-
-bool has_finite_tangents(const st_curve& curve, measured_in space) {
-    return curve.kind != VXGEO_SPLINE ||
-           ((!has_tangent(curve, VXGEO_TANGENT_START) || is_finite(curve.tangents.start, space)) &&
-            (!has_tangent(curve, VXGEO_TANGENT_END) || is_finite(curve.tangents.end, space)));
-}
-
-// is_finite for every coordinate. A difference v - v is 0 for a finite v and not a number otherwise, and a sum of them
-// stays 0 only while every one is: so the loop asks nothing of each coordinate, and takes x and y together.
+// A difference v - v is 0 for a finite v and not a number otherwise, and a sum of them stays 0 only while every one
+// is: so the loop asks nothing of each coordinate, and takes x and y together.
 bool all_finite(std::span<const st_coord> coords, measured_in space) {
     double x = 0, y = 0, z = 0;
     for (const st_coord& coord : coords) {
@@ -265,6 +257,14 @@ bool all_finite(std::span<const st_coord> coords, measured_in space) {
         for (const st_coord& coord : coords) z += coord.z - coord.z;
     }
     return x + y + z == 0;
+}
+
+namespace {
+
+bool has_finite_tangents(const st_curve& curve, measured_in space) {
+    return curve.kind != VXGEO_SPLINE ||
+           ((!has_tangent(curve, VXGEO_TANGENT_START) || is_finite(curve.tangents.start, space)) &&
+            (!has_tangent(curve, VXGEO_TANGENT_END) || is_finite(curve.tangents.end, space)));
 }
 
 bool has_finite_coordinates(const st_curve& curve, measured_in space) {

@@ -22,6 +22,9 @@ enum class measured_in { plane, space };
 // Whether x and y, and in space z, are finite numbers. A missing z counts as finite.
 bool is_finite(const st_coord& coord, measured_in space = measured_in::plane);
 
+// is_finite for every coordinate.
+bool all_finite(std::span<const st_coord> coords, measured_in space = measured_in::plane);
+
 // Whether that holds for all that defines the geometry: its points, vertices, spline tangents and the orientation
 // points of dynamic points. Stored geometries may hold others, which no computation can use. Centroids are derived,
 // and are for their readers to check.

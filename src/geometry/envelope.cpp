@@ -241,11 +241,8 @@ private:
         if (line.empty()) return {};
         const uint32_t start = run_boxes_.size();
         segment_run_gatherer gatherer(run_boxes_, line.front());
-        // v - v is 0 for a finite v and NaN otherwise, and a sum of them stays 0 only while every one is.
-        plane_pair finite = {0, 0};
-        for (const st_coord& p : line) finite += plane_pair{p.x, p.y} - plane_pair{p.x, p.y};
         for (const st_coord& p : line.subspan(1)) gatherer.add(p);
-        return {start, gatherer.finish(finite[0] + finite[1] == 0)};
+        return {start, gatherer.finish(all_finite(line))};
     }
 
     extent measure(st_curve& curve) {
