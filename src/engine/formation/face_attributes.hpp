@@ -11,9 +11,6 @@
 // operator wants covered but is not joins the list of slivers. 0 without memory.
 int gx_te_get_poly(gx_te_poly& ring, face_walk& walk);
 
-// The area within the points, positive clockwise; 0 unless they form a closed ring of at least four.
-double gx_te_walk_ring_area(std::span<const st_coord> points);
-
 // Whether the chain is a speck beside the measured ring. Its parents then say nothing about the face: which polygons
 // it lies in, and which way it runs, are both a matter of the tolerance.
 bool is_speck_on(const gx_te_chain& chain, const gx_te_poly& ring);
