@@ -287,6 +287,24 @@ bool borders_target_surface(const gx_te_poly& ring, const face_walk& walk) {
     });
 }
 
+// Whether an edge of the first operand alone has that operand's surface on the far side only, so that the ring lies
+// outside the target; nothing without memory. That holds where the target is one polygon: none of its other parts can
+// cover the ring instead. An edge with the surface on the ring's side says otherwise, and the regions then decide.
+std::optional<bool> borders_target_from_outside(const gx_te_poly& ring, face_walk& walk) {
+    bool outside = false;
+    for (const gx_te_walk_item& step : walk.steps) {
+        const gx_te_chain& chain = *step.chain;
+        // Which side of a chain that the ring passes on both, or of a speck, the ring lies on tells nothing.
+        if (is_second_operand(chain.lookup_max) || is_two_sided(chain) || is_speck_on(chain, ring)) continue;
+        const nlst* facing = parents_facing(chain, ring);
+        const nlst* beyond = facing == chain.right ? chain.left : chain.right;
+        if (covering_surfaces(facing) > 0) return false;
+        outside = outside || covering_surfaces(beyond) > 0;
+    }
+    if (!outside) return false;
+    return walk.regions.is_one_polygon(region_mode::targets);
+}
+
 bool find_cutters(gx_te_poly& ring, face_walk& walk) {
     const uint32_t primary = walk.rules.primary;
     if (is_negative(ring) && is_closed(ring)) return true;
@@ -297,6 +315,8 @@ bool find_cutters(gx_te_poly& ring, face_walk& walk) {
         if (is_negative(ring)) return true;
         ring.inside_target = ring.inside_target || borders_target_surface(ring, walk);
         if (!ring.inside_target) {
+            const std::optional<bool> outside = borders_target_from_outside(ring, walk);
+            if (outside.value_or(true)) return outside.has_value();
             const auto relation = locate_face({.mode = region_mode::targets}, ring, walk);
             if (relation != region_relation::inside) return relation.has_value();
             ring.inside_target = true;
