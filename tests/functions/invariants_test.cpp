@@ -895,6 +895,24 @@ TEST(Difference, TakesAFaceBeyondAnEdgeOfTheFirstAsOutsideItOnlyWhereNoOtherPoly
     }
 }
 
+// Cutters that lie inside the first operand, clear of its edges, make holes in it; a cutter's own hole stays.
+TEST(Difference, CutsHolesWhereCuttersLieClearOfTheFirstsEdges) {
+    const char* const box = "Polygon(Line(0 0, 0 10, 10 10, 10 0, 0 0))";
+    const struct {
+        const char* cutters;
+        double area;
+    } cases[] = {
+        {"Polygon(Line(2 2, 2 4, 4 4, 4 2, 2 2))", 96},
+        {"Polygon(Line(2 2, 2 8, 8 8, 8 2, 2 2), Line(4 4, 6 4, 6 6, 4 6, 4 4))", 68},
+        {"LIST{Polygon(Line(1 1, 1 2, 2 2, 2 1, 1 1)), Polygon(Line(5 5, 5 7, 7 7, 7 5, 5 5))}", 95},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cutters);
+        owned_geometry first = geometry_from(box), second = geometry_from(c.cutters);
+        EXPECT_NEAR(total_area(*output_of(func_geometry_difference, first.get(), second.get())), c.area, 1e-9);
+    }
+}
+
 // Near copies, the second with a vertex moved, where a corner of one comes within the tolerance of an edge of the other
 // a few 1e-8 from that one's corner, and an edge at it crosses the other's next edge as near. Noding puts the corner
 // on the edge, which would make the polygons touch there apart from where they cross, though they never touch: their

@@ -305,6 +305,17 @@ std::optional<bool> borders_target_from_outside(const gx_te_poly& ring, face_wal
     return walk.regions.is_one_polygon(region_mode::targets);
 }
 
+// Whether every chain of the ring is an edge of the second operand alone with that operand's surface on the ring's
+// side, as round the inside of a cutter that lies clear of the target's edges.
+bool lies_within_cutter_edges(const gx_te_poly& ring, const face_walk& walk) {
+    return std::ranges::all_of(walk.steps, [&](const gx_te_walk_item& step) {
+        const gx_te_chain& chain = *step.chain;
+        const std::span<const gx_te_parent> facing = parents_in(parents_facing(chain, ring));
+        return is_second_operand(chain.lookup) && !is_two_sided(chain) && !is_speck_on(chain, ring) &&
+               std::ranges::any_of(facing, is_polygon_edge);
+    });
+}
+
 bool find_cutters(gx_te_poly& ring, face_walk& walk) {
     const uint32_t primary = walk.rules.primary;
     if (is_negative(ring) && is_closed(ring)) return true;
@@ -313,6 +324,11 @@ bool find_cutters(gx_te_poly& ring, face_walk& walk) {
         // from it: the area that its points enclose is the piece's own, so the regions cannot place it. Only the lines
         // of the first operand among its chains, which have told already, put it in the target.
         if (is_negative(ring)) return true;
+        // Such a face of a difference is left out wherever it lies, and needs no list of the cutters that cover it.
+        if (primary == GX_TE_DIFFERENCE && lies_within_cutter_edges(ring, walk)) {
+            ring.cutter = true;
+            return true;
+        }
         ring.inside_target = ring.inside_target || borders_target_surface(ring, walk);
         if (!ring.inside_target) {
             const std::optional<bool> outside = borders_target_from_outside(ring, walk);
