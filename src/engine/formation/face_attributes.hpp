@@ -1,8 +1,9 @@
 // What formation needs to know about a ring: its extent and area, how many inputs cover its face, and on which side
 // of the cutters that face lies.
 //
-// The parents on the face's side of its chains usually tell who covers it. Only where they cannot (a face that lies
-// deep inside a polygon, or the question is about cutters) are the input rings asked.
+// The parents on the face's side of its chains usually tell who covers it, and the parents beyond them, for an operand
+// that is one polygon, who does not. Only where they cannot (a face that lies deep inside a polygon, or the question
+// is about cutters that do not surround the face alone) are the input rings asked.
 #pragma once
 
 #include "engine/formation/face_walk.hpp"
