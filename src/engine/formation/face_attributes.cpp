@@ -324,7 +324,8 @@ bool find_cutters(gx_te_poly& ring, face_walk& walk) {
         // from it: the area that its points enclose is the piece's own, so the regions cannot place it. Only the lines
         // of the first operand among its chains, which have told already, put it in the target.
         if (is_negative(ring)) return true;
-        // Such a face of a difference is left out wherever it lies, and needs no list of the cutters that cover it.
+        // A face of a difference within a cutter's own edges is left out wherever it lies in the target, and needs no
+        // list of the cutters round it.
         if (primary == GX_TE_DIFFERENCE && lies_within_cutter_edges(ring, walk)) {
             ring.cutter = true;
             return true;

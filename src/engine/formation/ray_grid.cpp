@@ -45,10 +45,12 @@ uint32_t place_near(const grid_axis& axis, uint32_t known, double value) {
 // A line's next vertex mostly lies at the same place as the one before it, or near it.
 uint32_t place_of_next_vertex(grid_axis& axis, double value) {
     const uint32_t last = axis.last_place;
-    if (last < axis.origins.size() && axis.origins[last] <= value)
-        return axis.last_place = place_near(axis, last, value);
-    if (last > 0 && value < axis.origins[last - 1]) return axis.last_place = place_near(axis, last - 1, value);
-    return last;
+    if (last < axis.origins.size() && axis.origins[last] <= value) {
+        axis.last_place = place_near(axis, last, value);
+    } else if (last > 0 && value < axis.origins[last - 1]) {
+        axis.last_place = place_near(axis, last - 1, value);
+    }
+    return axis.last_place;
 }
 
 axis_span span_on(grid_axis& axis, double a, double b) {
