@@ -873,6 +873,46 @@ TEST(Difference, KeepsAStripOfTheFirstAFewTolerancesWide) {
     EXPECT_NEAR(total_area(*output_of(func_geometry_difference, a.get(), b.get())), 4.857e-9, 1e-12);
 }
 
+// A face beside an edge of the first operand, on the side its surface is not on, lies outside that operand where the
+// operand is one polygon, but may lie in another of its polygons: here the cutter's hole reaches past the first box's
+// edge into the second box.
+TEST(Difference, TakesAFaceBeyondAnEdgeOfTheFirstAsOutsideItOnlyWhereNoOtherPolygonOfItCoversThat) {
+    const struct {
+        const char *first, *second;
+        double area;
+    } cases[] = {
+        // 84 less the 25 that the cutter covers, but for the 4 of that in the hole.
+        {"Polygon(Line(0 0, 0 10, 10 10, 10 0, 0 0), Line(3 3, 7 3, 7 7, 3 7, 3 3))",
+         "Polygon(Line(5 -2, 5 5, 12 5, 12 -2, 5 -2))", 63},
+        // The boxes cover 56 together, and the cutter 19 of that.
+        {"LIST{Polygon(Line(0 0, 0 4, 4 4, 4 0, 0 0)), Polygon(Line(2 -2, 2 6, 8 6, 8 -2, 2 -2))}",
+         "Polygon(Line(3 -1, 3 5, 7 5, 7 -1, 3 -1), Line(3.5 1, 6 1, 6 3, 3.5 3, 3.5 1))", 37},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        owned_geometry first = geometry_from(c.first), second = geometry_from(c.second);
+        EXPECT_NEAR(total_area(*output_of(func_geometry_difference, first.get(), second.get())), c.area, 1e-9);
+    }
+}
+
+// Cutters that lie inside the first operand, clear of its edges, make holes in it; a cutter's own hole stays.
+TEST(Difference, CutsHolesWhereCuttersLieClearOfTheFirstsEdges) {
+    const char* const box = "Polygon(Line(0 0, 0 10, 10 10, 10 0, 0 0))";
+    const struct {
+        const char* cutters;
+        double area;
+    } cases[] = {
+        {"Polygon(Line(2 2, 2 4, 4 4, 4 2, 2 2))", 96},
+        {"Polygon(Line(2 2, 2 8, 8 8, 8 2, 2 2), Line(4 4, 6 4, 6 6, 4 6, 4 4))", 68},
+        {"LIST{Polygon(Line(1 1, 1 2, 2 2, 2 1, 1 1)), Polygon(Line(5 5, 5 7, 7 7, 7 5, 5 5))}", 95},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cutters);
+        owned_geometry first = geometry_from(box), second = geometry_from(c.cutters);
+        EXPECT_NEAR(total_area(*output_of(func_geometry_difference, first.get(), second.get())), c.area, 1e-9);
+    }
+}
+
 // Near copies, the second with a vertex moved, where a corner of one comes within the tolerance of an edge of the other
 // a few 1e-8 from that one's corner, and an edge at it crosses the other's next edge as near. Noding puts the corner
 // on the edge, which would make the polygons touch there apart from where they cross, though they never touch: their

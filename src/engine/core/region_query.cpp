@@ -570,14 +570,19 @@ bool region_index::bounds_an_area(const gx_te_chain& ring) const {
     return owners.empty() || !std::ranges::binary_search(folded_sources_.span(), owners.front(), source_before);
 }
 
-bool region_index::find(region_mode mode, const box2d& box, scratch_list<uint32_t>& rows) {
-    if (!folded_listed_) return false;
+region_index::ring_set* region_index::loaded(region_mode mode) {
+    if (!folded_listed_) return nullptr;
     std::optional<ring_set>& rings = sets_[static_cast<size_t>(mode)];
     if (!rings && !load(mode, rings.emplace())) {
         rings.reset();
-        return false;
+        return nullptr;
     }
-    if (!rings->boxes.rows_meeting(box, rows)) return false;
+    return &*rings;
+}
+
+bool region_index::find(region_mode mode, const box2d& box, scratch_list<uint32_t>& rows) {
+    ring_set* const rings = loaded(mode);
+    if (!rings || !rings->boxes.rows_meeting(box, rows)) return false;
     for (uint32_t& place : rows) place = static_cast<uint32_t>(rings->rows[place]);
     return true;
 }
@@ -627,6 +632,13 @@ std::optional<bool> region_index::has_one_exterior(const gx_te_parent& source) {
     const std::span<const gx_te_parent> sources = exterior_sources_.span();
     const auto [first, last] = std::equal_range(sources.begin(), sources.end(), source, source_before);
     return last - first == 1;
+}
+
+std::optional<bool> region_index::is_one_polygon(region_mode mode) {
+    const ring_set* const rings = loaded(mode);
+    if (!rings) return std::nullopt;
+    const auto is_exterior = [&](int32_t row) { return chain_at(chains_, row).type == chain_type::region; };
+    return std::ranges::count_if(rings->rows, is_exterior) == 1;
 }
 
 std::optional<bool> region_index::has_edge_ending_at(int32_t pid, const st_coord& point) {

@@ -39,6 +39,9 @@ public:
     // without memory.
     std::optional<bool> has_one_exterior(const gx_te_parent& source);
 
+    // Whether the mode's rings hold a single exterior, so that all they cover is one polygon; nothing without memory.
+    std::optional<bool> is_one_polygon(region_mode mode);
+
     // Whether an edge of that input ends at the point; nothing without memory.
     std::optional<bool> has_edge_ending_at(int32_t pid, const st_coord& point);
     // The rows of the straight chains that were live when first asked and have an end exactly at the point; nothing
@@ -55,6 +58,8 @@ private:
         box_index boxes;
     };
     bool load(region_mode mode, ring_set& rings) const;
+    // The mode's rings, loaded at the first call; null without memory.
+    ring_set* loaded(region_mode mode);
     bool list_folded_sources();
     bool bounds_an_area(const gx_te_chain& ring) const;
 

@@ -25,7 +25,7 @@ constexpr curve_form curve_forms[] = {
     {chain_type::curve, VXGEO_SPLINE, GX_TE_COUNT_CURVES},
 };
 
-bool copy_coords(const gx_te_chain& chain, bool reversed, nlst*& list) {
+bool copy_coords(const gx_te_chain& chain, bool reversed, uint64_t room, nlst*& list) {
     const std::span<const gx_te_coord> vertices = coords_of(chain);
     owned_list<st_coord> points;
     if (chain.type == chain_type::circle) {
@@ -34,7 +34,7 @@ bool copy_coords(const gx_te_chain& chain, bool reversed, nlst*& list) {
         const st_coord circle[] = {west, centre, west};
         if (!points.append_all(circle)) return false;
     } else {
-        if (!points.resize_uninitialised(vertices.size())) return false;
+        if (!points.reserve(vertices.size() + room) || !points.resize_uninitialised(vertices.size())) return false;
         if (reversed) {
             std::reverse_copy(vertices.begin(), vertices.end(), points.begin());
         } else {
@@ -93,12 +93,14 @@ bool move_curves_into(spatialobject& geometry, nlst* curves) {
     return true;
 }
 
-int gx_te_create_new_curve(gx_te_rules& rules, const gx_te_chain& chain, st_curve& curve, bool reversed) {
+int gx_te_create_new_curve(gx_te_rules& rules, const gx_te_chain& chain, st_curve& curve, bool reversed,
+                           uint64_t room) {
     const uint32_t vertex_count = count_of(chain.coords);
     if (vertex_count == 0) return 1;
     const curve_form* form = form_of(chain);
     if (!form) return abort_run(rules, GX_TE_ERROR_UNKNOWN_TYPE);
-    if (!copy_coords(chain, reversed, curve.coords)) return report.engine_memory();
+    const uint64_t extra = form->kind == VXGEO_POLYLINE ? room : 0;
+    if (!copy_coords(chain, reversed, extra, curve.coords)) return report.engine_memory();
 
     curve.kind = form->kind;
     curve.direction = VXGEO_FORWARD;
@@ -107,14 +109,15 @@ int gx_te_create_new_curve(gx_te_rules& rules, const gx_te_chain& chain, st_curv
     return gx_te_geo_decode_curve_tangent(curve, reversed ? reversed_tangents(tangents_of(chain)) : tangents_of(chain));
 }
 
-int gx_te_add_new_curve_to_list(const gx_te_chain& chain, nlst*& curves, bool reversed, gx_te_rules& rules, bool join) {
+int gx_te_add_new_curve_to_list(const gx_te_chain& chain, nlst*& curves, bool reversed, gx_te_rules& rules, bool join,
+                                uint64_t room) {
     if (join && count_of(curves) > 0) {
         const std::optional<bool> extended = extend_by_chain(elements<st_curve>(curves).back(), chain, reversed, rules);
         if (!extended) return 0;
         if (*extended) return 1;
     }
     owned_curve curve;
-    if (!gx_te_create_new_curve(rules, chain, *curve, reversed)) return 0;
+    if (!gx_te_create_new_curve(rules, chain, *curve, reversed, room)) return 0;
     if (!curve->coords) return 1;
     bool joined = false;
     if (join && count_of(curves) > 0 && !gx_te_output_merge_curves(elements<st_curve>(curves).back(), *curve, joined)) {

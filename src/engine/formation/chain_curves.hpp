@@ -13,11 +13,15 @@ struct curve_list : owned_list<st_curve> {
 [[nodiscard]] bool move_curves_into(spatialobject& geometry, nlst* curves);
 
 // Fills a blank curve with the shape of a linear chain, or with the same shape run backwards, and counts it as output.
-// A circle has no direction to turn. After a failure the curve must still be released.
-int gx_te_create_new_curve(gx_te_rules& rules, const gx_te_chain& chain, st_curve& curve, bool reversed);
+// A circle has no direction to turn. A polyline gets room for `room` more vertices, which chains that join on will
+// fill. After a failure the curve must still be released.
+int gx_te_create_new_curve(gx_te_rules& rules, const gx_te_chain& chain, st_curve& curve, bool reversed,
+                           uint64_t room = 0);
 
-// Appends that curve to a list (created on demand) or, with `join`, to the list's last curve if it can.
-int gx_te_add_new_curve_to_list(const gx_te_chain& chain, nlst*& curves, bool reversed, gx_te_rules& rules, bool join);
+// Appends that curve to a list (created on demand) or, with `join`, to the list's last curve if it can. A curve that
+// is made anew gets the room as gx_te_create_new_curve gives it.
+int gx_te_add_new_curve_to_list(const gx_te_chain& chain, nlst*& curves, bool reversed, gx_te_rules& rules, bool join,
+                                uint64_t room = 0);
 
 // Whether the curve is of the one kind that can be joined to another: a polyline.
 inline bool is_joinable(const st_curve& curve) { return curve.kind == VXGEO_POLYLINE && count_of(curve.coords) >= 2; }

@@ -57,22 +57,56 @@ private:
     double xmax_before_;
 };
 
-// The first point of each chain is the last of the one before, which it replaces; so the bounds take each point of
-// the course but its last, and the ring's own last point is left to the caller.
+// The doubled area of a ring as clockwise_doubled_area finds it, summed as its points come: term by term in the same
+// order, so that it is the same number without a second pass over the ring. The points are finite, so the first point,
+// taken again after start(), adds nothing.
+class ring_area_sum {
+public:
+    void start(const st_coord& first) {
+        previous_x_ = first.x;
+        first_y_ = first.y;
+        previous_rise_ = first.y - first_y_;
+    }
+
+    void add(const st_coord& point) {
+        const double rise = point.y - first_y_;
+        doubled_area_ += (point.x - previous_x_) * (rise + previous_rise_);
+        previous_x_ = point.x;
+        previous_rise_ = rise;
+    }
+
+    double doubled_area() const { return doubled_area_; }
+
+private:
+    double previous_x_ = 0, first_y_ = 0, previous_rise_ = 0;
+    double doubled_area_ = 0;
+};
+
+// The first point of each chain is the last of the one before, which it replaces; so the bounds and the area take each
+// point of the course but its last, and the ring's own last point is left to the caller.
 template <class Point, class List>
-bool extend_ring(List& ring, std::span<Point> course, bool reversed, ring_bounds& bounds) {
+bool extend_ring(List& ring, std::span<Point> course, bool reversed, ring_bounds& bounds, ring_area_sum& area) {
     if (course.empty()) return true;
+    const size_t last = course.size() - 1;
+    if (ring.empty()) area.start(course[reversed ? last : 0]);
     const size_t first = ring.empty() ? 0 : ring.size() - 1;
     if (!ring.resize_uninitialised(uint64_t{first} + course.size())) return false;
     st_coord* const out = &ring[first];
-    const size_t last = course.size() - 1;
     for (size_t i = 0; i < last; ++i) {
         const st_coord& point = course[reversed ? last - i : i];
         out[i] = point;
         bounds.add(point);
+        area.add(point);
     }
     out[last] = course[reversed ? 0 : last];
     return true;
+}
+
+// The area within the points, positive clockwise, from their doubled area; 0 unless they form a closed ring of at
+// least four.
+double ring_area_of(std::span<const st_coord> points, double doubled_area) {
+    if (points.size() < min_ring_points || !same_fuzzy_point(points.front(), points.back(), engine_tolerance)) return 0;
+    return doubled_area / 2;
 }
 
 bool measure(gx_te_poly& ring, face_walk& walk) {
@@ -85,20 +119,25 @@ bool measure(gx_te_poly& ring, face_walk& walk) {
     if (!walk.points.reserve(straight_points)) return false;
     owned_list<st_coord> stroke;
     ring_bounds bounds(ring);
+    ring_area_sum area;
     bool encloses_nothing = true;
     for (const gx_te_walk_item& step : walk.steps) {
         gx_te_chain& chain = *step.chain;
+        const bool reversed = step.reversed();
         const bool added = is_curved(chain) ? gx_te_geo_get_coords(chain, stroke, true) &&
-                                                  extend_ring(walk.points, stroke.span(), step.reversed(), bounds)
-                                            : extend_ring(walk.points, coords_of(chain), step.reversed(), bounds);
+                                                  extend_ring(walk.points, stroke.span(), reversed, bounds, area)
+                                            : extend_ring(walk.points, coords_of(chain), reversed, bounds, area);
         if (!added) return false;
         encloses_nothing = encloses_nothing && is_two_sided(chain);
     }
-    if (!walk.points.empty()) bounds.add(walk.points.back());
+    if (!walk.points.empty()) {
+        bounds.add(walk.points.back());
+        area.add(walk.points.back());
+    }
     bounds.store(ring, walk.points.span());
     ring.n_coords = static_cast<int32_t>(walk.points.size());
     // The sum over a walk out and back is rounding noise, whose sign would make it a face or a hole at random.
-    ring.area = encloses_nothing ? 0 : gx_te_walk_ring_area(walk.points.span());
+    ring.area = encloses_nothing ? 0 : ring_area_of(walk.points.span(), area.doubled_area());
     return true;
 }
 
@@ -248,6 +287,35 @@ bool borders_target_surface(const gx_te_poly& ring, const face_walk& walk) {
     });
 }
 
+// Whether an edge of the first operand alone has that operand's surface on the far side only, so that the ring lies
+// outside the target; nothing without memory. That holds where the target is one polygon: none of its other parts can
+// cover the ring instead. An edge with the surface on the ring's side says otherwise, and the regions then decide.
+std::optional<bool> borders_target_from_outside(const gx_te_poly& ring, face_walk& walk) {
+    bool outside = false;
+    for (const gx_te_walk_item& step : walk.steps) {
+        const gx_te_chain& chain = *step.chain;
+        // Which side of a chain that the ring passes on both, or of a speck, the ring lies on tells nothing.
+        if (is_second_operand(chain.lookup_max) || is_two_sided(chain) || is_speck_on(chain, ring)) continue;
+        const nlst* facing = parents_facing(chain, ring);
+        const nlst* beyond = facing == chain.right ? chain.left : chain.right;
+        if (covering_surfaces(facing) > 0) return false;
+        outside = outside || covering_surfaces(beyond) > 0;
+    }
+    if (!outside) return false;
+    return walk.regions.is_one_polygon(region_mode::targets);
+}
+
+// Whether every chain of the ring is an edge of the second operand alone with that operand's surface on the ring's
+// side, as round the inside of a cutter that lies clear of the target's edges.
+bool lies_within_cutter_edges(const gx_te_poly& ring, const face_walk& walk) {
+    return std::ranges::all_of(walk.steps, [&](const gx_te_walk_item& step) {
+        const gx_te_chain& chain = *step.chain;
+        const std::span<const gx_te_parent> facing = parents_in(parents_facing(chain, ring));
+        return is_second_operand(chain.lookup) && !is_two_sided(chain) && !is_speck_on(chain, ring) &&
+               std::ranges::any_of(facing, is_polygon_edge);
+    });
+}
+
 bool find_cutters(gx_te_poly& ring, face_walk& walk) {
     const uint32_t primary = walk.rules.primary;
     if (is_negative(ring) && is_closed(ring)) return true;
@@ -256,8 +324,16 @@ bool find_cutters(gx_te_poly& ring, face_walk& walk) {
         // from it: the area that its points enclose is the piece's own, so the regions cannot place it. Only the lines
         // of the first operand among its chains, which have told already, put it in the target.
         if (is_negative(ring)) return true;
+        // A face of a difference within a cutter's own edges is left out wherever it lies in the target, and needs no
+        // list of the cutters round it.
+        if (primary == GX_TE_DIFFERENCE && lies_within_cutter_edges(ring, walk)) {
+            ring.cutter = true;
+            return true;
+        }
         ring.inside_target = ring.inside_target || borders_target_surface(ring, walk);
         if (!ring.inside_target) {
+            const std::optional<bool> outside = borders_target_from_outside(ring, walk);
+            if (outside.value_or(true)) return outside.has_value();
             const auto relation = locate_face({.mode = region_mode::targets}, ring, walk);
             if (relation != region_relation::inside) return relation.has_value();
             ring.inside_target = true;
@@ -277,11 +353,6 @@ bool find_cutters(gx_te_poly& ring, face_walk& walk) {
 int gx_te_get_poly(gx_te_poly& ring, face_walk& walk) {
     return measure(ring, walk) && check_for_leak(walk) && count_parents(ring, walk) &&
            recount_beside_own_lines(ring, walk) && check_cover(ring, walk) && find_cutters(ring, walk);
-}
-
-double gx_te_walk_ring_area(std::span<const st_coord> points) {
-    if (points.size() < min_ring_points || !same_fuzzy_point(points.front(), points.back(), engine_tolerance)) return 0;
-    return clockwise_doubled_area(points) / 2;
 }
 
 bool is_speck_on(const gx_te_chain& chain, const gx_te_poly& ring) {

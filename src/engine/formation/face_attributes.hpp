@@ -1,8 +1,9 @@
 // What formation needs to know about a ring: its extent and area, how many inputs cover its face, and on which side
 // of the cutters that face lies.
 //
-// The parents on the face's side of its chains usually tell who covers it. Only where they cannot (a face that lies
-// deep inside a polygon, or the question is about cutters) are the input rings asked.
+// The parents on the face's side of its chains usually tell who covers it, and the parents beyond them, for an operand
+// that is one polygon, who does not. Only where they cannot (a face that lies deep inside a polygon, or the question
+// is about cutters that do not surround the face alone) are the input rings asked.
 #pragma once
 
 #include "engine/formation/face_walk.hpp"
@@ -10,9 +11,6 @@
 // Fills in the record of the ring whose steps the walk holds; its id, status and Spike must be set. A face that the
 // operator wants covered but is not joins the list of slivers. 0 without memory.
 int gx_te_get_poly(gx_te_poly& ring, face_walk& walk);
-
-// The area within the points, positive clockwise; 0 unless they form a closed ring of at least four.
-double gx_te_walk_ring_area(std::span<const st_coord> points);
 
 // Whether the chain is a speck beside the measured ring. Its parents then say nothing about the face: which polygons
 // it lies in, and which way it runs, are both a matter of the tolerance.

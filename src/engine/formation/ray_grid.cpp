@@ -15,12 +15,42 @@ void sort_origins(grid_axis& axis) {
         static_cast<size_t>(std::unique(axis.origins.begin(), axis.origins.end()) - axis.origins.begin()));
 }
 
-// A line's next vertex mostly lies at the same place as the one before it.
+// The place of a value that lies at or beyond the origin at `known`, or before it: found by steps that double from
+// there, and then by halving, so that a value near the known place costs a few comparisons however many origins
+// there are.
+uint32_t place_near(const grid_axis& axis, uint32_t known, double value) {
+    const double* const origins = axis.origins.begin();
+    const size_t count = axis.origins.size();
+    size_t low = 0, high = 0;  // the place lies in [low, high]
+    if (origins[known] <= value) {
+        low = known + 1;
+        size_t step = 1;
+        while (low + step <= count && origins[low + step - 1] <= value) {
+            low += step;
+            step *= 2;
+        }
+        high = std::min(low + step - 1, count);
+    } else {
+        high = known;
+        size_t step = 1;
+        while (high >= step && origins[high - step] > value) {
+            high -= step;
+            step *= 2;
+        }
+        low = high >= step ? high - step + 1 : 0;
+    }
+    return static_cast<uint32_t>(std::upper_bound(origins + low, origins + high, value) - origins);
+}
+
+// A line's next vertex mostly lies at the same place as the one before it, or near it.
 uint32_t place_of_next_vertex(grid_axis& axis, double value) {
     const uint32_t last = axis.last_place;
-    const bool same =
-        (last == 0 || axis.origins[last - 1] <= value) && (last == axis.origins.size() || value < axis.origins[last]);
-    return axis.last_place = same ? last : axis.place_of(value);
+    if (last < axis.origins.size() && axis.origins[last] <= value) {
+        axis.last_place = place_near(axis, last, value);
+    } else if (last > 0 && value < axis.origins[last - 1]) {
+        axis.last_place = place_near(axis, last - 1, value);
+    }
+    return axis.last_place;
 }
 
 axis_span span_on(grid_axis& axis, double a, double b) {

@@ -115,10 +115,17 @@ bool walk_ring_curves(const gx_te_poly& ring, nlst*& curves, nlst* chains, gx_te
         return false;
     }
     if (simple) *simple = passes_each_node_once(steps.span(), rules);
+    if (steps.empty()) return true;
     // The first chain goes last, so that a line which the walk began in the middle of can still be joined up.
-    if (!steps.empty()) std::rotate(steps.begin(), steps.begin() + 1, steps.end());
+    std::rotate(steps.begin(), steps.begin() + 1, steps.end());
+    // The rest of the ring mostly joins on to the first curve, which then has room for it from the start.
+    uint64_t room = 0;
+    if (join) {
+        for (const gx_te_walk_item& step : steps.span().subspan(1)) room += count_of(step.chain->coords);
+    }
     return std::ranges::all_of(steps, [&](const gx_te_walk_item& step) {
-        return gx_te_add_new_curve_to_list(*step.chain, curves, step.reversed(), rules, join);
+        const bool first = &step == steps.begin();
+        return gx_te_add_new_curve_to_list(*step.chain, curves, step.reversed(), rules, join, first ? room : 0);
     });
 }
 
