@@ -74,25 +74,13 @@ std::optional<box2d> stored_envelope(const spatialobject& geometry) {
     return box_of(geometry.llb, geometry.urt);
 }
 
-// A frame near the inputs, and how the points that a run computes in it are put where they land.
+// A frame near the inputs.
 struct frame {
-    vector_2d origin;   // zero on an axis where a frame would buy nothing
-    vector_2d landing;  // the origin on each axis whose doubles are fine enough to put computed points on, else zero
+    vector_2d origin;  // zero on an axis where a frame would buy nothing
+    box2d box;         // of the inputs, where the origin is not zero
 };
 
-// Putting a computed point on the doubles where it lands moves it by up to half their spacing, which noding takes up
-// as long as it stays well within the working tolerance. Where the spacing is coarser (from about 3.4e7 on), the
-// points are left as computed, and rounding them on the way out is checked instead.
-constexpr double coarsest_landing_step = default_work_tolerance / 2;
-
-double landing_along(double origin, double low, double high) {
-    return rounding_step(std::max(std::fabs(low), std::fabs(high))) <= coarsest_landing_step ? origin : 0;
-}
-
-frame frame_of(const box2d& box) {
-    const vector_2d origin{origin_along(box.xmin, box.xmax), origin_along(box.ymin, box.ymax)};
-    return {origin, {landing_along(origin.x, box.xmin, box.xmax), landing_along(origin.y, box.ymin, box.ymax)}};
-}
+frame frame_of(const box2d& box) { return {{origin_along(box.xmin, box.xmax), origin_along(box.ymin, box.ymax)}, box}; }
 
 // The frame where the inputs need one; a zero origin where they do not. The stored envelopes tell that for most runs
 // without a pass over the vertices, which the frame itself needs, since its origin must be exact for every one of them.
@@ -101,6 +89,22 @@ frame frame_for(std::span<gx_te_pack> packs) {
     if (envelopes && is_zero(frame_of(*envelopes).origin)) return {};
     const auto vertices = [](const spatialobject& geometry) { return std::optional(vertex_box(geometry)); };
     return frame_of(*box_of_inputs(packs, vertices));
+}
+
+// Putting a computed point on the doubles where it lands moves it by up to half their spacing, which noding takes up
+// as long as it stays well within the working tolerance. Where the spacing is coarser (from about 3.4e7 on), no run
+// puts its points there.
+constexpr double coarsest_landing_step = default_work_tolerance / 2;
+
+double landing_along(double origin, double low, double high) {
+    return rounding_step(std::max(std::fabs(low), std::fabs(high))) <= coarsest_landing_step ? origin : 0;
+}
+
+// The offset by which a run in the frame puts the points it computes where they land: the origin on each axis whose
+// doubles there are fine enough for it, else zero.
+vector_2d landing_of(const frame& where) {
+    return {landing_along(where.origin.x, where.box.xmin, where.box.xmax),
+            landing_along(where.origin.y, where.box.ymin, where.box.ymax)};
 }
 
 void translate_box(mer& box, const vector_2d& offset) {
@@ -404,26 +408,26 @@ bool run_in_frame(nlst* packs, gx_te_rules& rules, run_stages stages) {
     if (kept) return hand_on(exit);
     if (!keeps_inputs) return report.engine_fault("run_in_frame");
 
-    // Results that rounding would break where they land are made again in the frame, each point the run computes put
-    // on the doubles where it lands as soon as it is made, so that the run sees the points as they will be handed out.
-    // Moving such points resolves less than the frame can (noding takes up the moves, but where a crossing of edges at
-    // a small angle moves, the edges cross again further along), so that run is handed on only where it makes no
-    // kind of result that the first did not.
-    if (!is_zero(where.landing)) {
-        rules.stats = stats;
-        frame_exit gridded(where.origin, rules);
-        if (!run_framed(packs, rules, stages, where, where.landing, gridded) || !keeps_its_meetings(gridded, kept)) {
-            return false;
-        }
-        if (kept && !makes_a_new_kind(gridded, exit)) return hand_on(gridded);
-    }
-
-    // Otherwise they are made where they land, from the inputs as they are, whose coordinates need no rounding on the
-    // way out. That run resolves less, and is handed on only where it makes no kind of result that the framed run did
-    // not: where it leaves a line or point beside polygons, the call fails.
+    // Results that rounding would break where they land are made there instead, from the inputs as they are, whose
+    // coordinates need no rounding on the way out. That run resolves less, and is handed on only where it makes no
+    // kind of result that the framed run did not.
     rules.stats = stats;
     frame_exit again(vector_2d{0, 0}, rules);
     if (!run_holding_results(packs, rules, stages, again)) return false;
-    if (makes_a_new_kind(again, exit)) return report.engine_fault("run_in_frame");
-    return hand_on(again);
+    if (!makes_a_new_kind(again, exit)) return hand_on(again);
+
+    // Where it leaves a line or point beside polygons, the run is made once more in the frame, with every point that
+    // it computes put on the doubles where it lands as soon as it is made, so that the run sees the points as they
+    // will be handed out. That resolves less than the frame can too: noding takes up the moves, but where a crossing
+    // of two edges at a small angle moves, they may cross again further along. Where that run also breaks or leaves a
+    // new kind of result, or where those doubles are too coarse for it, the call fails.
+    const vector_2d landing = landing_of(where);
+    if (is_zero(landing)) return report.engine_fault("run_in_frame");
+    rules.stats = stats;
+    frame_exit gridded(where.origin, rules);
+    if (!run_framed(packs, rules, stages, where, landing, gridded) || !keeps_its_meetings(gridded, kept)) {
+        return false;
+    }
+    if (!kept || makes_a_new_kind(gridded, exit)) return report.engine_fault("run_in_frame");
+    return hand_on(gridded);
 }
