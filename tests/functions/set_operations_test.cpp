@@ -321,10 +321,10 @@ TEST(SetOperations, ResultsFarOutAreValidWhereTheyLandOrTheCallFails) {
     }
 }
 
-// Near copies far out whose edges meet at small angles: the crossings that the frame resolves lie within a rounding
-// step of the doubles where they land of another edge of the same ring, or of each other, so that rounding them there
-// would turn a sliver into a spike or make two edges cross. Made where they land from the start, the overlays of each
-// pair are polygons that add up, valid where they land.
+// Near copies far out whose edges meet at small angles: crossings that the frame resolves lie within a rounding step
+// (where they land) of another edge of the same ring, or of each other, so that rounding them there would turn a
+// sliver into a spike or make two edges cross, and the inputs as they lie leave a stray line. With every crossing put
+// where it lands as soon as it is found, the overlays of each pair are polygons that add up, valid where they land.
 TEST(SetOperations, NearCopiesFarOutWhoseCrossingsRoundingWouldMoveComeOutRight) {
     const struct {
         const char *a, *b;
