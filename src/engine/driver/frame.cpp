@@ -8,6 +8,8 @@
 
 #include "cogo/box_index.hpp"
 #include "cogo/orientation.hpp"
+#include "cogo/tolerance.hpp"
+#include "engine/core/landing.hpp"
 #include "engine/core/parents.hpp"
 #include "engine/core/rules.hpp"
 #include "geometry/records.hpp"
@@ -37,15 +39,13 @@ double origin_along(double low, double high) {
     return std::fabs(origin) >= least_frame_distance_in_steps * step ? origin : 0;
 }
 
-vector_2d origin_of(const box2d& box) { return {origin_along(box.xmin, box.xmax), origin_along(box.ymin, box.ymax)}; }
-
 bool is_zero(const vector_2d& v) { return v.x == 0 && v.y == 0; }
 
-// The spacing of doubles at a coordinate as far from zero as this origin, or 0 for a zero origin.
-double rounding_step(double origin) {
-    if (origin == 0) return 0;
+// The spacing of doubles at a coordinate as far from zero as this one, or 0 for a zero coordinate.
+double rounding_step(double coordinate) {
+    if (coordinate == 0) return 0;
     int exponent;
-    std::frexp(origin, &exponent);
+    std::frexp(coordinate, &exponent);
     return std::ldexp(1.0, exponent - std::numeric_limits<double>::digits);
 }
 
@@ -74,14 +74,37 @@ std::optional<box2d> stored_envelope(const spatialobject& geometry) {
     return box_of(geometry.llb, geometry.urt);
 }
 
-// Where the inputs need a frame, its origin; zero on an axis where a frame would buy nothing. The stored envelopes
-// tell that for most runs without a pass over the vertices, which the frame itself needs, since its origin must be
-// exact for every one of them.
-vector_2d frame_origin(std::span<gx_te_pack> packs) {
+// A frame near the inputs.
+struct frame {
+    vector_2d origin;  // zero on an axis where a frame would buy nothing
+    box2d box;         // of the inputs, where the origin is not zero
+};
+
+frame frame_of(const box2d& box) { return {{origin_along(box.xmin, box.xmax), origin_along(box.ymin, box.ymax)}, box}; }
+
+// The frame where the inputs need one; a zero origin where they do not. The stored envelopes tell that for most runs
+// without a pass over the vertices, which the frame itself needs, since its origin must be exact for every one of them.
+frame frame_for(std::span<gx_te_pack> packs) {
     const std::optional<box2d> envelopes = box_of_inputs(packs, stored_envelope);
-    if (envelopes && is_zero(origin_of(*envelopes))) return {0, 0};
+    if (envelopes && is_zero(frame_of(*envelopes).origin)) return {};
     const auto vertices = [](const spatialobject& geometry) { return std::optional(vertex_box(geometry)); };
-    return origin_of(*box_of_inputs(packs, vertices));
+    return frame_of(*box_of_inputs(packs, vertices));
+}
+
+// Putting a computed point on the doubles where it lands moves it by up to half their spacing, which noding takes up
+// as long as it stays well within the working tolerance. Where the spacing is coarser (from about 3.4e7 on), no run
+// puts its points there.
+constexpr double coarsest_landing_step = default_work_tolerance / 2;
+
+double landing_along(double origin, double low, double high) {
+    return rounding_step(std::max(std::fabs(low), std::fabs(high))) <= coarsest_landing_step ? origin : 0;
+}
+
+// The offset by which a run in the frame puts the points it computes where they land: the origin on each axis whose
+// doubles there are fine enough for it, else zero.
+vector_2d landing_of(const frame& where) {
+    return {landing_along(where.origin.x, where.box.xmin, where.box.xmax),
+            landing_along(where.origin.y, where.box.ymin, where.box.ymax)};
 }
 
 void translate_box(mer& box, const vector_2d& offset) {
@@ -298,6 +321,11 @@ uint32_t kinds_made(const frame_exit& exit) {
     return kinds;
 }
 
+// Whether a run made again gave a kind of result that the first run did not, as a line or point beside polygons.
+bool makes_a_new_kind(const frame_exit& again, const frame_exit& first) {
+    return (kinds_made(again) & ~kinds_made(first)) != 0;
+}
+
 // Whether moving the results back out of the frame kept the way each two of their segments meet. The run's own
 // vertices move exactly, but a vertex it computed may have more precision than the coordinates it lands among, and
 // rounding it there can bring two edges together that lay apart in the frame: a thin sliver becomes a spike, two
@@ -346,36 +374,60 @@ bool run_holding_results(nlst* packs, gx_te_rules& rules, run_stages stages, fra
     return ran;
 }
 
+// Runs the stages over copies of the packs moved into the frame, the points that the run computes put on the doubles
+// where they land by `landing`, and holds the results in `exit`, moved back.
+bool run_framed(nlst* packs, gx_te_rules& rules, run_stages stages, const frame& where, const vector_2d& landing,
+                frame_exit& exit) {
+    framed_packs framed(where.origin);
+    if (!framed.copy(elements<gx_te_pack>(packs))) return report.engine_fault("run_in_frame");
+    const mer extent = rules.extent;
+    translate_box(rules.extent, -1 * where.origin);
+    bool ran = false;
+    {
+        const scoped_landing landed(landing);
+        ran = run_holding_results(framed.get(), rules, stages, exit);
+    }
+    rules.extent = extent;
+    translate_box(rules.stats.accumulated, where.origin);
+    return ran;
+}
+
 }  // namespace
 
 bool run_in_frame(nlst* packs, gx_te_rules& rules, run_stages stages) {
-    const vector_2d origin = frame_origin(elements<gx_te_pack>(packs));
-    if (is_zero(origin)) return stages(packs, rules);
+    const frame where = frame_for(elements<gx_te_pack>(packs));
+    if (is_zero(where.origin)) return stages(packs, rules);
 
-    framed_packs framed(origin);
     // A run that frees its inputs cannot be run again from them.
     const bool keeps_inputs =
         std::ranges::none_of(elements<gx_te_pack>(packs), [](const gx_te_pack& pack) { return pack.free_after == 1; });
-    if (!framed.copy(elements<gx_te_pack>(packs))) return report.engine_fault("run_in_frame");
-
-    frame_exit exit(origin, rules);
-    const mer extent = rules.extent;
     const gx_te_statistics stats = rules.stats;
-    translate_box(rules.extent, -1 * origin);
-    const bool ran = run_holding_results(framed.get(), rules, stages, exit);
-    rules.extent = extent;
-    translate_box(rules.stats.accumulated, origin);
+    frame_exit exit(where.origin, rules);
     bool kept = false;
-    if (!ran || !keeps_its_meetings(exit, kept)) return false;
+    if (!run_framed(packs, rules, stages, where, {0, 0}, exit) || !keeps_its_meetings(exit, kept)) return false;
     if (kept) return hand_on(exit);
+    if (!keeps_inputs) return report.engine_fault("run_in_frame");
 
     // Results that rounding would break where they land are made there instead, from the inputs as they are, whose
-    // coordinates need no rounding on the way out. That run resolves less, and is handed on only where it makes
-    // no kind of result that the framed run did not: where it leaves a line or point beside polygons, the call fails.
-    if (!keeps_inputs) return report.engine_fault("run_in_frame");
+    // coordinates need no rounding on the way out. That run resolves less, and is handed on only where it makes no
+    // kind of result that the framed run did not.
     rules.stats = stats;
     frame_exit again(vector_2d{0, 0}, rules);
     if (!run_holding_results(packs, rules, stages, again)) return false;
-    if ((kinds_made(again) & ~kinds_made(exit)) != 0) return report.engine_fault("run_in_frame");
-    return hand_on(again);
+    if (!makes_a_new_kind(again, exit)) return hand_on(again);
+
+    // Where it leaves a line or point beside polygons, the run is made once more in the frame, with every point that
+    // it computes put on the doubles where it lands as soon as it is made, so that the run sees the points as they
+    // will be handed out. That resolves less than the frame can too: noding takes up the moves, but where a crossing
+    // of two edges at a small angle moves, they may cross again further along. Where that run also breaks or leaves a
+    // new kind of result, or where those doubles are too coarse for it, the call fails.
+    const vector_2d landing = landing_of(where);
+    if (is_zero(landing)) return report.engine_fault("run_in_frame");
+    rules.stats = stats;
+    frame_exit gridded(where.origin, rules);
+    if (!run_framed(packs, rules, stages, where, landing, gridded) || !keeps_its_meetings(gridded, kept)) {
+        return false;
+    }
+    if (!kept || makes_a_new_kind(gridded, exit)) return report.engine_fault("run_in_frame");
+    return hand_on(gridded);
 }

@@ -15,6 +15,7 @@ using run_stages = bool (*)(nlst* packs, gx_te_rules& rules);
 // Runs the stages over the packs as they are, or over copies moved into a frame near them, with the work extent moved
 // alike and each result moved back before an output callback sees it. The callbacks see a framed run's results only
 // once all of them are known to meet where they land as they met in the frame; otherwise the stages run again over the
-// packs as they are, or, where the run frees its inputs, it fails with a report. Answers what the stages answer, or 0
-// after a report when there is no memory for the copies.
+// packs as they are, and where that gives a new kind of result, once more in the frame with the points they compute
+// put where they land; where that does not serve either, or where the run frees its inputs, it fails with a report.
+// Answers what the stages answer, or 0 after a report when there is no memory for the copies.
 bool run_in_frame(nlst* packs, gx_te_rules& rules, run_stages stages);

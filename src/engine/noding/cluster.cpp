@@ -9,6 +9,7 @@
 
 #include "cogo/tolerance.hpp"
 #include "engine/core/chain_shape.hpp"
+#include "engine/core/landing.hpp"
 #include "engine/noding/clean_points.hpp"
 #include "engine/noding/duplicates.hpp"
 #include "engine/noding/noding.hpp"
@@ -132,6 +133,8 @@ bool meet_part_way(node& seeker, const node& partner, double distance) {
     } else if (gx_te_cogo_pts_along_lin(&from, &to, step, 1, &place, nullptr) != GX_TE_COGO_OK) {
         return false;
     }
+    // A point part way is a computed one, and lands like one.
+    place = on_landing_grid(place);
     *seeker.coord = {{place.x, place.y, own.z}, std::max(0.0, from.tol - step)};
     return true;
 }

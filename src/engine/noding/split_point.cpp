@@ -2,6 +2,7 @@
 #include "engine/noding/split_point.hpp"
 
 #include "cogo/segment.hpp"
+#include "engine/core/landing.hpp"
 #include "engine/core/parents.hpp"
 #include "engine/noding/chain_views.hpp"
 #include "runtime/sort.hpp"
@@ -72,21 +73,23 @@ int gx_te_intersect_check_tol(gx_te_chain& chain, operand_side side, double tol,
     line_position position = position_on(side, hit);
     if (position.index < 0 || is_node(chain)) return 1;
     if (static_cast<size_t>(position.index) >= vertices.size()) return 0;
-    if (chain.type == chain_type::circle) return points.append({{hit.point, std::max(0.0, vertices[0].tol)}});
+    // Where the run asks for it, the point is made where it will land; both chains of the hit make it alike.
+    const st_coord point = on_landing_grid(hit.point);
+    if (chain.type == chain_type::circle) return points.append({{point, std::max(0.0, vertices[0].tol)}});
     if (!gx_te_form_start_end(chain)) return 1;
 
     const double run_tol = std::max(tol, default_work_tolerance);
-    position = settle_near_ends(chain, hit.point, position,
-                                mode == end_tolerance::of_run ? std::optional(run_tol) : std::nullopt);
+    position =
+        settle_near_ends(chain, point, position, mode == end_tolerance::of_run ? std::optional(run_tol) : std::nullopt);
     if (position.index < 0) return 1;
 
     // On an arc a distance of 0 only says that the kernel measured none.
     gx_te_coord& start = vertices[position.index];
     if (position.distance == 0 && chain.type != chain_type::arc) {
-        start = {{hit.point.x, hit.point.y, has_z(hit.point) ? hit.point.z : start.z}, start.tol};
+        start = {{point.x, point.y, has_z(point) ? point.z : start.z}, start.tol};
     }
     return points.append(
-        {{hit.point, tolerance_of_cut(chain, position.index, mode)}, position.index, distance_2d(start, hit.point)});
+        {{point, tolerance_of_cut(chain, position.index, mode)}, position.index, distance_2d(start, point)});
 }
 
 int gx_te_intersect_check_intr(gx_te_chain& chain, const hit_list& hits, operand_side side, split_points& points,
