@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "cogo/polyline_crossing.hpp"
+#include "cogo/crossing_verdicts.hpp"
 #include "cogo/ring.hpp"
 #include "engine/core/events.hpp"
 #include "engine/encode/chain_encoders.hpp"
@@ -123,7 +123,7 @@ int encode_closed_ring(gx_te_encode& encode, const st_path& path, std::span<st_c
     const bool whole_curve = is_whole_curve(path, ring);
     ring.back() = ring.front();
 
-    const int crossing = encode.rules->self_cross_check == 1 ? find_self_crossing(ring) : GX_TE_COGO_NONE;
+    const int crossing = encode.rules->self_cross_check == 1 ? find_self_crossing_once(ring) : GX_TE_COGO_NONE;
     if (crossing == GX_TE_COGO_NO_MEMORY) return encode_report.engine_memory();
     if (crossing == GX_TE_COGO_FOUND) return gx_te_chains_from_cross_path(encode, ring) && encode_region();
 
