@@ -8,7 +8,7 @@
 //     | o<|- x  |   |      x  the centre of area
 //     |   +-----+   |      o  the first place at that height found inside
 //     +-------------+
-#include "cogo/polyline_crossing.hpp"
+#include "cogo/crossing_verdicts.hpp"
 #include "cogo/ring.hpp"
 #include "cogo/segment.hpp"
 #include "cogo/segment_runs.hpp"
@@ -340,7 +340,7 @@ private:
         const gx_te_cogo_polyline line{ring.data(), static_cast<int32_t>(ring.size())};
         if (gx_te_cogo_poly_centroid(&line, &centre, nullptr) != GX_TE_COGO_OK) return false;
         if (simple) return true;
-        const int crossing = find_self_crossing(ring);
+        const int crossing = find_self_crossing_once(ring);
         out_of_memory_ |= crossing == GX_TE_COGO_NO_MEMORY;
         return crossing == GX_TE_COGO_NONE;
     }

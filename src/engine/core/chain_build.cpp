@@ -77,6 +77,16 @@ double interior_tolerance(chain_type type, double end_tol, double vertex_tol) {
     return type == chain_type::circle || type == chain_type::node ? end_tol : vertex_tol;
 }
 
+// Gives the ends of freshly located vertices their tolerance, or closes a ring, which has no ends.
+void locate_ends(chain_type type, std::span<gx_te_coord> vertices, double end_tol) {
+    if (type == chain_type::path && vertices.size() > 2 &&
+        same_fuzzy_point(vertices.front(), vertices.back(), engine_tolerance)) {
+        vertices.back() = vertices.front();
+    } else {
+        vertices.front().tol = vertices.back().tol = end_tol;
+    }
+}
+
 void fit_arc(gx_te_chain& chain, std::span<st_coord>& points) {
     gx_te_cogo_arc arc;
     if (gx_te_cogo_arc_3pts(&points[0], &points[1], &points[2], &arc, nullptr) == GX_TE_COGO_OK) {
@@ -193,12 +203,7 @@ void gx_te_geo_locate_vertices(chain_type type, std::span<const st_coord> points
     if (points.empty()) return;
     const double tol = interior_tolerance(type, end_tol, vertex_tol);
     std::ranges::transform(points, vertices.begin(), [tol](const st_coord& p) { return gx_te_coord{p, tol}; });
-    if (type == chain_type::path && points.size() > 2 &&
-        same_fuzzy_point(points.front(), points.back(), engine_tolerance)) {
-        vertices.back() = vertices.front();  // a ring has no ends
-    } else {
-        vertices.front().tol = vertices.back().tol = end_tol;
-    }
+    locate_ends(type, vertices.first(points.size()), end_tol);
 }
 
 int gx_te_geo_form_location(gx_te_chain& chain, std::span<const st_coord> points, double end_tol, double vertex_tol) {
@@ -206,6 +211,22 @@ int gx_te_geo_form_location(gx_te_chain& chain, std::span<const st_coord> points
     owned_list<gx_te_coord> vertices;
     if (!vertices.resize_uninitialised(points.size())) return report.engine_memory();
     gx_te_geo_locate_vertices(chain.type, points, vertices.span(), end_tol, vertex_tol);
+    chain.coords = vertices.release();
+    return gx_te_cluster_clean_points(chain, true, engine_tolerance);
+}
+
+bool can_locate_as(const gx_te_chain& chain, const gx_te_chain& model, double end_tol, double vertex_tol) {
+    return interior_tolerance(chain.type, end_tol, vertex_tol) == interior_tolerance(model.type, end_tol, vertex_tol);
+}
+
+int gx_te_geo_form_location_as(gx_te_chain& chain, const gx_te_chain& model, double end_tol, double vertex_tol) {
+    const std::span<const gx_te_coord> located = coords_of(model);
+    if (!is_live(chain) || located.empty()) return 1;
+    owned_list<gx_te_coord> vertices;
+    if (!vertices.resize_uninitialised(located.size())) return report.engine_memory();
+    std::ranges::copy(located, vertices.span().begin());
+    vertices.front().tol = vertices.back().tol = interior_tolerance(chain.type, end_tol, vertex_tol);
+    locate_ends(chain.type, vertices.span(), end_tol);
     chain.coords = vertices.release();
     return gx_te_cluster_clean_points(chain, true, engine_tolerance);
 }

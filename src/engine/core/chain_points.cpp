@@ -51,10 +51,12 @@ bool append_circle(const gx_te_chain& circle, nlst*& list) {
 
 template <class Point>
 void measure(std::span<const Point> points, double& length, double& shortest) {
-    for (size_t i = 1; i < points.size(); ++i) {
+    if (points.size() < 2) return;
+    shortest = length = distance_2d(points[0], points[1]);
+    for (size_t i = 2; i < points.size(); ++i) {
         const double segment = distance_2d(points[i - 1], points[i]);
         length += segment;
-        shortest = i == 1 ? segment : std::min(shortest, segment);
+        shortest = std::min(shortest, segment);
     }
 }
 

@@ -75,6 +75,13 @@ int gx_te_geo_form_location(gx_te_chain& chain, std::span<const st_coord> points
 void gx_te_geo_locate_vertices(chain_type type, std::span<const st_coord> points, std::span<gx_te_coord> vertices,
                                double end_tol, double vertex_tol);
 
+// Whether gx_te_geo_form_location_as can give the chain the vertices of the model: whether the two types give the
+// vertices between the ends one tolerance.
+bool can_locate_as(const gx_te_chain& chain, const gx_te_chain& model, double end_tol, double vertex_tol);
+// gx_te_geo_form_location from the vertices of a chain that was located from the same points with the same tolerances,
+// and has lost none of them since; the chains may differ in type where can_locate_as allows it.
+int gx_te_geo_form_location_as(gx_te_chain& chain, const gx_te_chain& model, double end_tol, double vertex_tol);
+
 // Readies points for gx_te_geo_form_location: thins those of a line in place (the span shrinks), finds an arc's
 // radius or makes a flat arc a line, and marks the chain invalid when their number does not suit its type.
 int gx_te_geo_filter_seg(gx_te_chain& chain, std::span<st_coord>& points, double dist, double bend);

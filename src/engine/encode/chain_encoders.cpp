@@ -41,13 +41,28 @@ int gx_te_encode_set_parent(gx_te_chain& chain, const gx_te_encode& encode) {
     return put_key(chain_side::right, chain.right) && put_key(chain_side::left, chain.left);
 }
 
+// The region that the encoder says was located from these points, where the chain can take its vertices.
+const gx_te_chain* located_model(const gx_te_encode& encode, const gx_te_chain& chain, std::span<const st_coord> points,
+                                 double end_tol, double vertex_tol) {
+    if (encode.located_row == no_row || encode.located_row >= row_count(encode.pending)) return nullptr;
+    const gx_te_chain& region = chain_at(encode.pending, encode.located_row);
+    const bool usable = is_region(region) && count_of(region.coords) == points.size() &&
+                        can_locate_as(chain, region, end_tol, vertex_tol);
+    return usable ? &region : nullptr;
+}
+
 int gx_te_encode_chain_coord(gx_te_encode& encode, gx_te_chain& chain, std::span<st_coord> points) {
     const gx_te_tol& tol = encode.keys.tol;
     if (!gx_te_geo_filter_seg(chain, points, tol.dist_filter, tol.bend_filter)) return 0;
     if (!is_live(chain)) return refuse(encode, GX_TE_ERROR_FILTERED_AWAY);
 
     const bool fixed = chain.adjuster == 1 || encode.rules->no_tolerance == 1;
-    if (!gx_te_geo_form_location(chain, points, fixed ? 0 : tol.end_tol, fixed ? 0 : tol.vertex_tol)) return 0;
+    const double end_tol = fixed ? 0 : tol.end_tol, vertex_tol = fixed ? 0 : tol.vertex_tol;
+    const gx_te_chain* model = located_model(encode, chain, points, end_tol, vertex_tol);
+    if (!(model ? gx_te_geo_form_location_as(chain, *model, end_tol, vertex_tol)
+                : gx_te_geo_form_location(chain, points, end_tol, vertex_tol))) {
+        return 0;
+    }
     if (!is_live(chain)) return refuse(encode, GX_TE_ERROR_COLLAPSED);
     return gx_te_cluster_convert_arc_to_circle(chain);
 }

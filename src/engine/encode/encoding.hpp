@@ -35,6 +35,9 @@ struct gx_te_encode {
     scratch_list<st_coord, 4> sbnd;
     uint32_t curve_row = 0;
     bool known_simple = false;  // the chains being made cannot cross themselves
+    // The row in `pending` of a REGION that was encoded from the very points of the chain being made, which may then
+    // copy its vertices instead of locating the points again.
+    int32_t located_row = no_row;
     // A REGION loaded meanwhile leaves its length out of the statistics, for gx_te_encode_region_length to settle.
     bool defers_region_length = false;
 

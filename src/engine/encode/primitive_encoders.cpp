@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "cogo/polyline_crossing.hpp"
+#include "cogo/crossing_verdicts.hpp"
 #include "cogo/ring.hpp"
 #include "engine/core/events.hpp"
 #include "engine/encode/chain_encoders.hpp"
@@ -90,14 +90,18 @@ bool ring_repeats_curve(const gx_te_encode& encode, const st_curve& curve, bool 
            (!reversed || same_bits(vertices.front(), vertices.back()));
 }
 
-// The path chain of a ring that is one curve, whose region was encoded from `ring`, the curve turned clockwise. Tells
-// whether the chain was encoded from `ring` as well.
+// The path chain of a ring that is one curve, whose region was encoded from `ring` at `region_row`, the curve turned
+// clockwise. Tells whether the chain was encoded from `ring` as well, and so from the region's vertices.
 int encode_edges_of_whole_curve(gx_te_encode& encode, const st_path& path, std::span<st_coord> ring, bool reversed,
-                                bool& from_ring) {
+                                int32_t region_row, bool& from_ring) {
     st_curve& curve = curves_of(path)[0];
     if (!is_usable_curve(curve)) return refuse(encode, GX_TE_ERROR_INVALID_PRIMITIVE);
     from_ring = ring_repeats_curve(encode, curve, reversed);
-    if (from_ring) return gx_te_encode_chain_oriented_path(encode, ring);
+    if (from_ring) {
+        const scope_guard forget_region([&] { encode.located_row = no_row; });
+        encode.located_row = region_row;
+        return gx_te_encode_chain_oriented_path(encode, ring);
+    }
     point_buffer points;
     if (!copy_control_points(curve, points)) return 0;
     if (reversed) std::ranges::reverse(points);
@@ -111,8 +115,9 @@ int encode_whole_curve(gx_te_encode& encode, const st_path& path, std::span<st_c
     const int32_t region_row = row_count(encode.pending);
     bool from_ring = false;
     encode.defers_region_length = true;
-    const int encoded = gx_te_encode_chain_clockwise_region(encode, ring, type) &&
-                        (is_refused(encode) || encode_edges_of_whole_curve(encode, path, ring, reversed, from_ring));
+    const int encoded =
+        gx_te_encode_chain_clockwise_region(encode, ring, type) &&
+        (is_refused(encode) || encode_edges_of_whole_curve(encode, path, ring, reversed, region_row, from_ring));
     encode.defers_region_length = false;
     return encoded && gx_te_encode_region_length(encode, region_row, from_ring);
 }
@@ -123,7 +128,7 @@ int encode_closed_ring(gx_te_encode& encode, const st_path& path, std::span<st_c
     const bool whole_curve = is_whole_curve(path, ring);
     ring.back() = ring.front();
 
-    const int crossing = encode.rules->self_cross_check == 1 ? find_self_crossing(ring) : GX_TE_COGO_NONE;
+    const int crossing = encode.rules->self_cross_check == 1 ? find_self_crossing_once(ring) : GX_TE_COGO_NONE;
     if (crossing == GX_TE_COGO_NO_MEMORY) return encode_report.engine_memory();
     if (crossing == GX_TE_COGO_FOUND) return gx_te_chains_from_cross_path(encode, ring) && encode_region();
 

@@ -106,6 +106,33 @@ TEST(Encoders, SegmentsWithoutLengthAreSkippedAndOnlyTheEndsGetTheEndTolerance) 
     EXPECT_EQ(coords_of(chains[2])[1].tol, 0.1);
 }
 
+TEST(Encoders, ARingsEdgesHaveNoEndsWhereItsRegionHasThemAndLoseTheRepeatsThatItKeeps) {
+    const struct {
+        const char* ring;
+        size_t region_vertices, edge_vertices;
+    } cases[] = {
+        {"Line(0 0, 0 1, 1 1, 1 0, 0 0)", 5, 5},
+        {"Line(0 0, 0 1, 0.005 1, 1 1, 1 0, 0 0)", 6, 5},  // within the vertex tolerance of its neighbour
+        {"Line(0 0, 1 0, 1 1, 0 1, 0 0)", 5, 5},           // turned clockwise first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ring);
+        engine_run run(GX_TE_SINGLE);
+        run.rules.tol = {.end_tol = 0.1, .vertex_tol = 0.01, .same_tol = 1e-3};
+        run.add("Polygon(" + std::string(c.ring) + ")");
+        const owned_chain_list chains = encode(run);
+        ASSERT_EQ(types_of(chains), "region path");
+        const std::span<const gx_te_coord> region = coords_of(chains[1]), edges = coords_of(chains[2]);
+        ASSERT_EQ(region.size(), c.region_vertices);
+        ASSERT_EQ(edges.size(), c.edge_vertices);
+        EXPECT_EQ(region.front().tol, 0.1);
+        EXPECT_EQ(region.back().tol, 0.1);
+        for (const gx_te_coord& vertex : edges) EXPECT_EQ(vertex.tol, 0.01);
+        EXPECT_TRUE(same_xy(edges.front(), region.front()) && same_xy(edges.back(), region.back()));
+        EXPECT_EQ(chains[2].mer.xmin, -0.01);
+    }
+}
+
 TEST(Encoders, ReversingASplineKeepsItsShape) {
     double lengths[2], shortest;
     for (const int32_t direction : {VXGEO_REVERSE, VXGEO_FORWARD}) {
