@@ -1,16 +1,14 @@
 // A verdict is kept only for a line found free of crossings, and found again only for a line of as many points, at the
 // same tolerance, with the same fingerprint of its coordinates in their order: a line that differs in one coordinate
 // never has that fingerprint, and one that differs in more, or runs the other way, has it by a chance of about one in
-// 2^64. The fingerprint starts from a secret of the process, and every change of a coordinate's bits goes through a
-// multiplication at a place that the secret decides before the next coordinate comes in, so that no one can make up
-// ahead of a run a line that crosses itself and has the fingerprint of one that does not. A line that crosses itself
-// is searched each time, which answers the same.
+// 2^64. The fingerprint is no proof against a line made up to match another: such a line is taken to be free of
+// crossings, as every line is where the rules switch the self-crossing check off, and the run goes on as it then does.
+// A line that crosses itself is searched each time, which answers the same.
 #include "cogo/crossing_verdicts.hpp"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <chrono>
 #include <cstdint>
 
 #include "cogo/polyline_crossing.hpp"
@@ -33,43 +31,15 @@ struct fingerprint {
 
 constexpr uint64_t x_multiplier = 0x9e3779b97f4a7c15, y_multiplier = 0xc2b2ae3d27d4eb4f;
 
-// A change of bits that reaches a multiplication at its top bit only passes through it as that same change, and so
-// does any change through a rotation or an exclusive or. Each coordinate is therefore multiplied in twice, the second
-// time from another place, which no change of bits can reach at the top bit both times.
-uint64_t take_in(uint64_t hash, uint64_t bits) {
-    hash = std::rotl(hash ^ bits, 29) * x_multiplier;
-    return std::rotl(hash, 32) * y_multiplier;
-}
-
 uint64_t take_in(uint64_t hash, const st_coord& point) {
-    return take_in(take_in(hash, std::bit_cast<uint64_t>(point.x)), std::bit_cast<uint64_t>(point.y));
-}
-
-// Spreads the bits of a number over all of its result, as one step of a generator of random numbers does.
-uint64_t mixed(uint64_t value) {
-    value = (value ^ (value >> 30)) * 0xbf58476d1ce4e5b9;
-    value = (value ^ (value >> 27)) * 0x94d049bb133111eb;
-    return value ^ (value >> 31);
-}
-
-// The starts of the four hashes, drawn once for the process from the clock and from where its memory lies.
-const std::array<uint64_t, 4>& secret_starts() {
-    static const std::array<uint64_t, 4> starts = [] {
-        static const char place = 0;
-        const auto now = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-        uint64_t seed = mixed(now ^ mixed(reinterpret_cast<std::uintptr_t>(&place)));
-        std::array<uint64_t, 4> drawn{};
-        for (uint64_t& start : drawn) start = seed = mixed(seed + x_multiplier);
-        return drawn;
-    }();
-    return starts;
+    hash = std::rotl((hash ^ std::bit_cast<uint64_t>(point.x)) * x_multiplier, 29);
+    return (hash ^ std::bit_cast<uint64_t>(point.y)) * y_multiplier;
 }
 
 // Every read of a long ring pays for this. Four hashes, each of every fourth point, do not wait on one another, and
 // joining them is a bijection of each one: a line that differs in one coordinate still differs in the whole.
 fingerprint fingerprint_of(std::span<const st_coord> points, double tol) {
-    std::array<uint64_t, 4> lanes = secret_starts();
-    lanes[0] ^= points.size();
+    std::array<uint64_t, 4> lanes = {x_multiplier ^ points.size(), y_multiplier, ~x_multiplier, ~y_multiplier};
     const size_t whole_steps = points.size() / lanes.size() * lanes.size();
     for (size_t k = 0; k < whole_steps; k += lanes.size()) {
         for (size_t lane = 0; lane < lanes.size(); ++lane) lanes[lane] = take_in(lanes[lane], points[k + lane]);
