@@ -32,6 +32,10 @@ constexpr box2d widened(const box2d& b, double margin) {
 constexpr box2d united(const box2d& a, const box2d& b) {
     return {std::min(a.xmin, b.xmin), std::min(a.ymin, b.ymin), std::max(a.xmax, b.xmax), std::max(a.ymax, b.ymax)};
 }
+// What two boxes share; its sides cross where they share nothing.
+constexpr box2d common_part(const box2d& a, const box2d& b) {
+    return {std::max(a.xmin, b.xmin), std::max(a.ymin, b.ymin), std::min(a.xmax, b.xmax), std::min(a.ymax, b.ymax)};
+}
 // The box of points taken one at a time, exactly as uniting their boxes in turn would give it, with x and y compared
 // side by side. Long chains are measured this way again and again.
 class growing_box {

@@ -236,8 +236,7 @@ pair_search for_each_close_segment_pair(std::span<const Point> line, double tol,
     constexpr uint64_t pairs_worth_trying = 64;
     const auto visit_stretches = [&](uint32_t low, uint32_t high) {
         const heading_stretch &one = stretches[low], &other = stretches[high];
-        const box2d common{std::max(one.box.xmin, other.box.xmin), std::max(one.box.ymin, other.box.ymin),
-                           std::min(one.box.xmax, other.box.xmax), std::min(one.box.ymax, other.box.ymax)};
+        const box2d common = common_part(one.box, other.box);
         // Most pairs are neighbours along the line, which meet where the first ends and the second begins.
         segment_span in_one = stretches.reaching(one, {one.first, one.end}, common, search_start::last);
         segment_span in_other = stretches.reaching(other, {other.first, other.end}, common, search_start::first);

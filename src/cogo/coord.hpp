@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <span>
 
 #include "runtime/numeric.hpp"
 #include "vxgeo/coord.h"
@@ -17,6 +19,11 @@ constexpr bool is_unset(const st_coord& p) { return p.x <= VXGEO_CNULL; }
 
 // Exact equality in the plane.
 constexpr bool same_xy(const st_coord& a, const st_coord& b) { return a.x == b.x && a.y == b.y; }
+
+// Whether the points hold the same bits, z included, one for one.
+inline bool same_bytes(std::span<const st_coord> a, std::span<const st_coord> b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
+}
 
 constexpr double squared_distance(const st_coord& a, const st_coord& b) {
     return square(a.x - b.x) + square(a.y - b.y);

@@ -103,8 +103,6 @@ extent extent_of(std::span<const st_coord> points) {
     return extent_of(points, bounds);
 }
 
-bool has_finite_xy(const st_coord& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 // Whether a segment keeps to one side of a height by more than an intersection could get wrong through rounding.
 bool stays_clear_of(double y, const st_coord& a, const st_coord& b) {
     return (a.y - y) * (b.y - y) > relative_gap * square(a.y - b.y);
@@ -175,10 +173,6 @@ bool move_inside(st_coord& p, st_polygon& polygon, std::span<const segment_runs>
         }
     }
     return false;
-}
-
-bool same_bytes(std::span<const st_coord> a, std::span<const st_coord> b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
 }
 
 // The centroid of the first primitive of the highest dimension that has one, which stands for the geometry; unset
@@ -261,7 +255,7 @@ private:
         segment_run_gatherer gatherer(run_boxes_, line.front());
         extent all = extent_of(counted, gatherer);
         if (counted.size() < line.size()) gatherer.add(line.back());
-        const bool finite = std::isfinite(all.sum.x) && std::isfinite(all.sum.y) && has_finite_xy(line.back());
+        const bool finite = std::isfinite(all.sum.x) && std::isfinite(all.sum.y) && is_finite(line.back());
         latest_ = {start, gatherer.finish(finite)};
         if (!finite) all = extent_of(counted);
         curve.centroid = all.count ? snapped_onto(line, runs_of(latest_), all.box, all.mean()) : unset_coord;

@@ -194,11 +194,7 @@ enum class meeting { apart, at_a_shared_end, at_an_end, crossing, overlapping };
 
 bool precedes(const st_coord& p, const st_coord& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); }
 
-bool is_same_point(const st_coord& p, const st_coord& q) { return p.x == q.x && p.y == q.y; }
-
-bool is_end_of(const st_coord& p, const st_coord& b0, const st_coord& b1) {
-    return is_same_point(p, b0) || is_same_point(p, b1);
-}
+bool is_end_of(const st_coord& p, const st_coord& b0, const st_coord& b1) { return same_xy(p, b0) || same_xy(p, b1); }
 
 // Two segments on one line: the stretch they share, compared in the order of the points along the line.
 meeting meeting_along_a_line(const st_coord& a0, const st_coord& a1, const st_coord& b0, const st_coord& b1) {
@@ -221,10 +217,10 @@ meeting meeting_from(const st_coord& shared, const st_coord& a_far, const st_coo
 // Exact: decided by the turns of each segment's ends about the other. Neighbours along a ring share an end, which
 // settles most pairs with one turn.
 meeting meeting_of(const st_coord& a0, const st_coord& a1, const st_coord& b0, const st_coord& b1) {
-    if (is_same_point(a0, b0)) return meeting_from(a0, a1, b1);
-    if (is_same_point(a0, b1)) return meeting_from(a0, a1, b0);
-    if (is_same_point(a1, b0)) return meeting_from(a1, a0, b1);
-    if (is_same_point(a1, b1)) return meeting_from(a1, a0, b0);
+    if (same_xy(a0, b0)) return meeting_from(a0, a1, b1);
+    if (same_xy(a0, b1)) return meeting_from(a0, a1, b0);
+    if (same_xy(a1, b0)) return meeting_from(a1, a0, b1);
+    if (same_xy(a1, b1)) return meeting_from(a1, a0, b0);
     const int b0_about_a = exact_turn(a0, a1, b0), b1_about_a = exact_turn(a0, a1, b1);
     const int a0_about_b = exact_turn(b0, b1, a0), a1_about_b = exact_turn(b0, b1, a1);
     if (b0_about_a * b1_about_a > 0 || a0_about_b * a1_about_b > 0) return meeting::apart;

@@ -1,7 +1,5 @@
 #include "engine/encode/primitive_encoders.hpp"
 
-#include <bit>
-
 #include "cogo/crossing_verdicts.hpp"
 #include "cogo/ring.hpp"
 #include "engine/core/events.hpp"
@@ -75,19 +73,13 @@ bool is_whole_curve(const st_path& path, std::span<const st_coord> ring) {
     return is_one_polyline(path) && same_xy(ring.front(), ring.back());
 }
 
-// Whether the two points hold the same bits in every coordinate.
-bool same_bits(const st_coord& a, const st_coord& b) {
-    const auto bits = [](double value) { return std::bit_cast<uint64_t>(value); };
-    return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
-}
-
 // Whether the ring that a region was encoded from still holds the curve's own vertices as its edges take them. Encoding
 // moves no vertex where it neither sets z nor thins, and the ring turned to run clockwise repeats its first vertex at
 // the end, where the turned curve repeats its last: they are the same where the curve's ends are.
 bool ring_repeats_curve(const gx_te_encode& encode, const st_curve& curve, bool reversed) {
     const std::span<const st_coord> vertices = coords_of(curve);
     return !thins_vertices(encode.keys.tol) && !sets_z(encode.rules->zcrd) &&
-           (!reversed || same_bits(vertices.front(), vertices.back()));
+           (!reversed || same_bytes(vertices.first(1), vertices.last(1)));
 }
 
 // The path chain of a ring that is one curve, whose region was encoded from `ring` at `region_row`, the curve turned

@@ -33,10 +33,6 @@ double margin_of(const box2d& common, std::span<gx_te_pack> packs, const gx_te_r
     return tolerances_of_margin * reach + rounding_steps_of_margin * std::ldexp(size, -52);
 }
 
-box2d common_part(const box2d& a, const box2d& b) {
-    return {std::max(a.xmin, b.xmin), std::max(a.ymin, b.ymin), std::min(a.xmax, b.xmax), std::min(a.ymax, b.ymax)};
-}
-
 bool is_empty(const box2d& box) { return !(box.xmin <= box.xmax && box.ymin <= box.ymax); }
 
 // Whose envelope holds every point of it, as that of an arc or a spline need not.
